@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QPainterPath>
+
+#include <vector>
+
+// Geometry of the G-sensor graph, in a 200 × 100 box with the origin at the bottom left.
+namespace GSensorGraph {
+
+// Vertical offsets of the three series.
+constexpr float kXOffset = 40;
+constexpr float kYOffset = 50;
+constexpr float kZOffset = 60;
+constexpr double kWidth = 200;
+constexpr double kHeight = 100;
+
+// The whole series as one closed line: 20 units per sample unit around `offset`; more than
+// 200 samples share x positions.
+QPainterPath seriesPath(const std::vector<float>& values, float offset);
+// The current-second marker: a vertical line; empty when the recording has no whole second.
+QPainterPath markerPath(int totalSeconds, int currentSecond);
+
+} // namespace GSensorGraph

@@ -1,0 +1,180 @@
+#include "ui/DashboardView.h"
+
+#include "dashcam/DashboardState.h"
+#include "dashcam/GSensorGraph.h"
+#include "dashcam/WDrawView.h"
+#include "ui/Artwork.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+
+namespace {
+// Three panels side by side: speed, position, G-sensor graph.
+constexpr QRect kSpeedPanel(0, 0, 250, DashboardView::kHeight);
+constexpr QRect kPositionPanel(258, 0, 400, DashboardView::kHeight);
+constexpr QRect kGraphPanel(666, 0, 342, DashboardView::kHeight);
+constexpr QSize kDigitSize(48, 72);
+constexpr QSize kUnitSize(64, 28);
+constexpr QSize kSignalSize(48, 48);
+constexpr int kFieldHeight = 26;
+const char* const kArtworkProperty = "artworkName";
+} // namespace
+
+DashboardView::DashboardView(QWidget* parent) : QWidget(parent)
+{
+    setFixedSize(kWidth, kHeight);
+    buildSpeed();
+    buildPosition();
+    buildGraph();
+    showReadout(DashboardState().readout());
+}
+
+void DashboardView::buildSpeed()
+{
+    addCaption(tr("SPEED"), kSpeedPanel.x() + 16, 10, 120);
+    QLabel** digits[] = { &mImv100vel, &mImv10vel, &mImv1vel };
+    int x = kSpeedPanel.x() + 16;
+    for (QLabel** digit : digits) {
+        *digit = new QLabel(this);
+        (*digit)->setGeometry(QRect(QPoint(x, 38), kDigitSize));
+        (*digit)->setAlignment(Qt::AlignCenter);
+        x += kDigitSize.width() + 4;
+    }
+    mBtnVelocity = new QPushButton(this);
+    mBtnVelocity->setGeometry(QRect(QPoint(x + 8, 38 + kDigitSize.height() - kUnitSize.height()), kUnitSize));
+    mBtnVelocity->setFlat(true);
+    mBtnVelocity->setIconSize(kUnitSize);
+    mBtnVelocity->setCursor(Qt::PointingHandCursor);
+    mBtnVelocity->setToolTip(tr("Switch between km/h and mi/h"));
+    connect(mBtnVelocity, &QPushButton::clicked, this, &DashboardView::touchBtnVelocity);
+}
+
+void DashboardView::buildPosition()
+{
+    const int left = kPositionPanel.x() + 16;
+    addCaption(tr("GPS"), left, 10, 60);
+    mImvGpsSignal = new QLabel(this);
+    mImvGpsSignal->setGeometry(QRect(QPoint(left, 46), kSignalSize));
+    mImvGpsSignal->setAlignment(Qt::AlignCenter);
+
+    const int fieldsLeft = left + kSignalSize.width() + 20;
+    const int widths[] = { 52, 40, 96, 32 };
+    int x = fieldsLeft + 44;
+    const QString captions[] = { tr("deg"), tr("min"), tr("sec"), QString() };
+    for (int i = 0; i < 4; ++i) {
+        addCaption(captions[i], x, 10, widths[i]);
+        x += widths[i] + 6;
+    }
+    const auto row = [&](int y, const QString& caption, QLineEdit** fields[4]) {
+        addCaption(caption, fieldsLeft, y + 4, 40);
+        int fx = fieldsLeft + 44;
+        for (int i = 0; i < 4; ++i) {
+            *fields[i] = addField(fx, y, widths[i]);
+            fx += widths[i] + 6;
+        }
+    };
+    QLineEdit** latitude[] = { &mTxfLatitude1, &mTxfLatitude2, &mTxfLatitude3, &mTxfLatiHemi };
+    QLineEdit** longitude[] = { &mTxfLongitude1, &mTxfLongitude2, &mTxfLongitude3, &mTxfLongHemi };
+    row(44, tr("LAT"), latitude);
+    row(84, tr("LON"), longitude);
+}
+
+void DashboardView::buildGraph()
+{
+    addCaption(tr("G-SENSOR"), kGraphPanel.x() + 12, 10, 160);
+    const QRect area(kGraphPanel.x() + 12, 30, kGraphPanel.width() - 24, kGraphPanel.height() - 40);
+    mViewDraw = new WDrawView(this);
+    mViewDraw->setGeometry(area);
+    mViewLine = new WDrawView(this);
+    mViewLine->setGeometry(area);
+}
+
+QLineEdit* DashboardView::addField(int x, int y, int width)
+{
+    auto* field = new QLineEdit(this);
+    field->setGeometry(x, y, width, kFieldHeight);
+    field->setReadOnly(true);
+    field->setFocusPolicy(Qt::NoFocus);
+    field->setAlignment(Qt::AlignCenter);
+    field->setStyleSheet(QStringLiteral(
+        "QLineEdit { background: #14171b; color: #e8ecef; border: 1px solid #3a4048; border-radius: 3px; }"));
+    return field;
+}
+
+void DashboardView::addCaption(const QString& text, int x, int y, int width)
+{
+    auto* caption = new QLabel(text, this);
+    caption->setGeometry(x, y, width, 18);
+    QFont font = caption->font();
+    font.setPointSizeF(font.pointSizeF() * 0.85);
+    font.setBold(true);
+    caption->setFont(font);
+    caption->setStyleSheet(QStringLiteral("color: #a8b0b8;"));
+}
+
+void DashboardView::showReadout(const DashboardReadout& readout)
+{
+    showArtwork(mImv100vel, readout.speedDigitImages[0]);
+    showArtwork(mImv10vel, readout.speedDigitImages[1]);
+    showArtwork(mImv1vel, readout.speedDigitImages[2]);
+    showArtwork(mImvGpsSignal, readout.gpsSignalImage);
+    if (artworkName(mBtnVelocity) != readout.velocityUnitImage) {
+        mBtnVelocity->setProperty(kArtworkProperty, readout.velocityUnitImage);
+        mBtnVelocity->setIcon(artworkIcon(readout.velocityUnitImage));
+    }
+    const std::pair<QLineEdit*, const QString*> fields[] = {
+        { mTxfLatitude1, &readout.latitude.degrees },   { mTxfLatitude2, &readout.latitude.minutes },
+        { mTxfLatitude3, &readout.latitude.seconds },   { mTxfLatiHemi, &readout.latitude.hemisphere },
+        { mTxfLongitude1, &readout.longitude.degrees }, { mTxfLongitude2, &readout.longitude.minutes },
+        { mTxfLongitude3, &readout.longitude.seconds }, { mTxfLongHemi, &readout.longitude.hemisphere },
+    };
+    for (const auto& [field, text] : fields) {
+        if (field->text() != *text)
+            field->setText(*text);
+    }
+    mViewLine->setGSensorLineWithTotalTime(readout.markerTotalSeconds, readout.markerCurrentSecond);
+    mViewLine->refreshGraph();
+}
+
+void DashboardView::setGSensorSeries(const std::vector<float>& x, const std::vector<float>& y, const std::vector<float>& z)
+{
+    mViewDraw->setGSensorXPathWithArr(x);
+    mViewDraw->setGSensorYPathWithArr(y);
+    mViewDraw->setGSensorZPathWithArr(z);
+    mViewDraw->refreshGraph();
+}
+
+QString DashboardView::artworkName(const QWidget* view)
+{
+    return view->property(kArtworkProperty).toString();
+}
+
+void DashboardView::showArtwork(QLabel* view, const QString& name)
+{
+    if (artworkName(view) == name)
+        return;
+    view->setProperty(kArtworkProperty, name);
+    view->setPixmap(artworkPixmap(name, view->size()));
+}
+
+void DashboardView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QColor(0x3a, 0x40, 0x48));
+    for (const QRect& panel : { kSpeedPanel, kPositionPanel, kGraphPanel }) {
+        painter.setBrush(QColor(0x20, 0x24, 0x2a));
+        painter.drawRoundedRect(QRectF(panel).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+    }
+    const QRect graph = mViewDraw->geometry();
+    painter.setBrush(QColor(0x14, 0x17, 0x1b));
+    painter.drawRect(graph);
+    // Faint guides at the three series' rest lines.
+    painter.setPen(QPen(QColor(0x34, 0x3a, 0x42), 1, Qt::DotLine));
+    for (const float offset : { GSensorGraph::kXOffset, GSensorGraph::kYOffset, GSensorGraph::kZOffset }) {
+        const int y = graph.bottom() - static_cast<int>(offset / GSensorGraph::kHeight * graph.height());
+        painter.drawLine(graph.left(), y, graph.right(), y);
+    }
+}

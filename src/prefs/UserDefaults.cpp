@@ -3,7 +3,6 @@
 #include "prefs/PreferenceKey.h"
 
 #include <QStringList>
-#include <QTimeZone>
 
 #include <algorithm>
 #include <cmath>

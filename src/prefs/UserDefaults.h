@@ -24,7 +24,11 @@
 // - SubtitleEncoding: an integer text-encoding code in the numbering of the preferences'
 //   encoding list (the same codes a subtitle menu item carries as its tag); the default is
 //   kSubtitleEncodingUTF8;
-// - SubtitleVPosition: the vertical placement code 0..4; the default is 3 (picture bottom).
+// - SubtitleVPosition: the vertical placement code 0..4; the default is 3 (picture bottom);
+// - SubtitleFontName: a font family name; the default is the system font's family, to be
+//   drawn bold by the subtitle renderer.
+// An instance belongs to one thread; instances over the same file see each other's writes
+// after synchronize().
 class UserDefaults {
 public:
     static constexpr int kSubtitleEncodingUTF8 = 0x08000100;

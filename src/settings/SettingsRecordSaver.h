@@ -1,0 +1,30 @@
+#pragma once
+
+#include "movie/Error.h"
+#include "settings/RecordFileWriter.h"
+#include "settings/SettingsRecord.h"
+
+#include <QString>
+
+#include <span>
+
+// Writes edited fields into setup.cfg so that the file is either the old record or the
+// complete new one: the new record is built in memory, written to a file beside it, flushed,
+// checked, renamed over the old one and read back.
+class SettingsRecordSaver {
+public:
+    static constexpr const char* kDomain = "SettingsRecord";
+    enum Code { ReadFailed = 1, RecordTooShort, WriteFailed, VerifyFailed, ReplaceFailed };
+
+    explicit SettingsRecordSaver(RecordFileWriter& writer) : mWriter(writer) {}
+
+    Error save(const QString& path, std::span<const SettingsRecord::FieldValue> values);
+
+private:
+    Error replaceWith(const QString& path, const QByteArray& bytes);
+    Error writeTemp(const QString& tempPath, int fd, const QByteArray& bytes);
+    Error verifyOnDisk(const QString& path, const QByteArray& expected);
+    Error systemError(Code code, const QString& what, const QString& path) const;
+
+    RecordFileWriter& mWriter;
+};

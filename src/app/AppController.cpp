@@ -1,0 +1,153 @@
+#include "app/AppController.h"
+
+#include "app/MovieFactory.h"
+#include "movie/MMovie.h"
+#include "playlist/Playlist.h"
+#include "prefs/QVLanguageManager.h"
+#include "prefs/UserDefaults.h"
+#include "ui/DashboardView.h"
+#include "ui/MainWindow.h"
+#include "ui/RecordingListModel.h"
+#include "view/MMovieView.h"
+
+#include <QAction>
+#include <QDebug>
+#include <QLabel>
+#include <QListView>
+#include <QMessageBox>
+#include <QSlider>
+#include <QToolButton>
+
+AppController::AppController(UserDefaults& defaults, MovieFactory& movieFactory, QObject* parent)
+    : QObject(parent)
+    , _defaults(defaults)
+    , mMovieFactory(movieFactory)
+    , _playlist(std::make_unique<Playlist>())
+    , mDisplayPlaylist(std::make_unique<Playlist>())
+{
+    qInfo() << "[AppController] init..";
+    initTarvoxData();
+}
+
+AppController::~AppController()
+{
+    closeMovie();
+}
+
+void AppController::initTarvoxData()
+{
+    QVLanguageManager::sharedInstance().initLanguageFromDefaults(_defaults);
+    mIs1ChMode = true;
+    mIsMapMode = false;
+    mRecordingFilter = RecordingFilter();
+    mIsTopBottomTurn = false;
+    mIsRightLeftTurn = false;
+    mTelemetry.clear();
+    mCurrPlayFileCnt = 0;
+    mIsRunning = false;
+    mIsFirstStart = true;
+}
+
+void AppController::awakeFromNib()
+{
+    if (!mIsFirstStart)
+        return;
+    qInfo() << "[AppController] awakeFromNib..";
+    mMainWindow = std::make_unique<MainWindow>();
+    mMainWindow->fileListModel()->setPlaylist(mDisplayPlaylist.get());
+    _playRate = 1.0f;
+    _lastPlayedMovieURL.clear();
+    _lastPlayedMovieTime = 0;
+    _lastPlayedMovieRepeatRange.clear();
+    connectControls();
+    initUIItem();
+    refreshUIItem();
+    showDashboard();
+    mIsFirstStart = false;
+}
+
+void AppController::initUIItem()
+{
+    mMainWindow->mBtnFileDivision->hide();
+    setButtonToolTipItem();
+    disableControlButton();
+}
+
+void AppController::connectControls()
+{
+    MainWindow& w = *mMainWindow;
+    connect(w.mBtnFileOpen, &QToolButton::clicked, this, &AppController::openFileAction);
+    connect(w.mActOpen, &QAction::triggered, this, &AppController::openFileAction);
+    connect(w.mBtnFileList, &QToolButton::clicked, this, &AppController::touchBtnFileList);
+    connect(w.mBtnMap, &QToolButton::clicked, this, &AppController::touchBtnMap);
+    connect(w.mBtnFileTypeN, &QToolButton::clicked, this, &AppController::touchBtnFileTypeN);
+    connect(w.mBtnFileTypeE, &QToolButton::clicked, this, &AppController::touchBtnFileTypeE);
+    connect(w.mBtnFileTypeP, &QToolButton::clicked, this, &AppController::touchBtnFileTypeP);
+    connect(w.dashboardView(), &DashboardView::touchBtnVelocity, this, &AppController::touchBtnVelocity);
+    connect(w.mBtnPlayPre, &QToolButton::clicked, this, [this] { prevNextMovieAction(-1); });
+    connect(w.mBtnPlayNext, &QToolButton::clicked, this, [this] { prevNextMovieAction(1); });
+    connect(w.mTlvFileList, &QListView::doubleClicked, this,
+            [this](const QModelIndex& index) { doubleClickTableViewRow(index.row()); });
+    connect(w.mActQuit, &QAction::triggered, &w, &MainWindow::close);
+    connect(w.mActHideWindow, &QAction::triggered, &w, &MainWindow::showMinimized);
+    connect(w.mActAlwaysOnTop, &QAction::toggled, &w, &MainWindow::setAlwaysOnTop);
+    connect(&w, &MainWindow::closeRequested, this, &AppController::closeMovie);
+}
+
+void AppController::applicationWillFinishLaunching()
+{
+    _defaults.checkLegacyPreferences();
+    mMainWindow->setAlwaysOnTop(false);
+    updateUI();
+    loadLastPlayedMovieInfo();
+}
+
+void AppController::applicationDidFinishLaunching()
+{
+    if (_movie || _lastPlayedMovieURL.isEmpty())
+        return;
+    // The last recording comes back paused.
+    const float rate = _playRate;
+    _playRate = 0;
+    openCurrentPlaylistItem();
+    _playRate = rate;
+}
+
+void AppController::applicationWillTerminate()
+{
+    closeMovie();
+    saveLastPlayedMovieInfo();
+    _defaults.synchronize();
+}
+
+void AppController::updateUI()
+{
+    mMainWindow->setWindowTitle(movieURL().isEmpty() ? QStringLiteral("dashview") : movieURL().fileName());
+    mMainWindow->_seekSlider->setEnabled(_movie != nullptr);
+    if (!_movie) {
+        mMainWindow->_lTimeTextField->setText(QStringLiteral("--:--:--"));
+        mMainWindow->_rTimeTextField->setText(QStringLiteral("--:--:--"));
+    }
+}
+
+void AppController::showDashboard()
+{
+    mMainWindow->dashboardView()->showReadout(mDashboard.readout());
+}
+
+QString AppController::languageText(const QString& key) const
+{
+    return QVLanguageManager::sharedInstance().userLanguageStringForStringTableWithKey(key);
+}
+
+void AppController::showSheetAlert(const QString& languageKey)
+{
+    const QString text = languageText(languageKey);
+    qInfo().noquote() << "alert:" << text;
+    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("dashview"), text, QMessageBox::NoButton, mMainWindow.get());
+    box->addButton(languageText(QStringLiteral("ok")), QMessageBox::AcceptRole);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    box->open();
+    emit alertShown(text);
+}

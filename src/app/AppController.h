@@ -1,0 +1,128 @@
+#pragma once
+
+#include "dashcam/DashboardState.h"
+#include "dashcam/RecordingTelemetry.h"
+#include "playlist/RecordingFilter.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QUrl>
+
+#include <filesystem>
+#include <memory>
+
+class MainWindow;
+class MMovie;
+class MovieFactory;
+class Playlist;
+class UserDefaults;
+
+// The one central object: owns the open movie, the full and displayed recording lists, the
+// telemetry of the open recording and the main window, and gives the window's controls their
+// behaviour. Its operations are spread over one source file per concern.
+class AppController : public QObject {
+    Q_OBJECT
+public:
+    AppController(UserDefaults& defaults, MovieFactory& movieFactory, QObject* parent = nullptr);
+    ~AppController() override;
+
+    // Start-up and shutdown, in the order the application calls them.
+    void awakeFromNib();
+    void applicationWillFinishLaunching();
+    void applicationDidFinishLaunching();
+    void applicationWillTerminate();
+
+    MainWindow* mainWindow() const { return mMainWindow.get(); }
+    MMovie* movie() const { return _movie.get(); }
+    Playlist& playlist() const { return *_playlist; }
+    Playlist& displayPlaylist() const { return *mDisplayPlaylist; }
+    const RecordingTelemetry& telemetry() const { return mTelemetry; }
+    const DashboardState& dashboard() const { return mDashboard; }
+    bool isRunning() const { return mIsRunning; }
+    qint64 currentPlayFileCnt() const { return mCurrPlayFileCnt; }
+
+    // Opening and closing.
+    void openFileAction();
+    bool openFile(const QString& path);
+    bool openFiles(const QStringList& paths);
+    bool openFiles(const QStringList& paths, int option);
+    // Opens a folder or a file named on the command line or by the desktop, as an open-file
+    // request: a folder fills the list; a single recording is also opened.
+    bool openPathsFromSystem(const QStringList& paths);
+    bool openCurrentPlaylistItem();
+    bool openMovie(const QUrl& movieURL, const QList<QUrl>& subtitleURLs);
+    void closeMovie();
+    QUrl movieURL() const;
+
+    // Playlist and navigation.
+    void openPrevPlaylistItem();
+    void openNextPlaylistItem();
+    void playlistEnded();
+    void prevNextMovieAction(int tag);
+    void loadLastPlayedMovieInfo();
+    void saveLastPlayedMovieInfo();
+
+    // The file table and its filters.
+    void setTableViewItem();
+    void doubleClickTableViewRow(int row);
+    void touchBtnFileTypeN();
+    void touchBtnFileTypeE();
+    void touchBtnFileTypeP();
+
+    // Toolbar state.
+    void refreshUIItem();
+    void setViewItem();
+    void setButtonItem();
+    void setButtonToolTipItem();
+    void refreshAfterFileOpenUIItem();
+    void touchBtnFileList();
+    void touchBtnMap();
+    void touchBtnVelocity();
+    void disableControlButton();
+    void enableControlButton();
+    void updateUI();
+
+signals:
+    // Emitted with the text of every alert the controller shows (for the log and for tests).
+    void alertShown(const QString& text);
+
+private:
+    void initTarvoxData();
+    void initUIItem();
+    void connectControls();
+    void touchBtnFileType(const QString& type);
+    void setControlButtonsEnabled(bool enabled);
+    void finishDoubleClick(int row);
+    void showSheetAlert(const QString& languageKey);
+    void showOpenAlert(const QString& errorText, const QUrl& url);
+    void readTelemetry(const std::filesystem::path& path);
+    void showDashboard();
+    QString languageText(const QString& key) const;
+
+    UserDefaults& _defaults;
+    MovieFactory& mMovieFactory;
+    std::unique_ptr<MainWindow> mMainWindow;
+    std::unique_ptr<MMovie> _movie;
+    std::unique_ptr<Playlist> _playlist;
+    std::unique_ptr<Playlist> mDisplayPlaylist;
+    RecordingFilter mRecordingFilter;
+    RecordingTelemetry mTelemetry;
+    DashboardState mDashboard;
+
+    float _playRate = 1.0f;
+    QUrl _lastPlayedMovieURL;
+    float _lastPlayedMovieTime = 0;
+    QString _lastPlayedMovieRepeatRange;
+
+    bool mIs1ChMode = true;
+    bool mIsMapMode = false;
+    bool mIsTopBottomTurn = false;
+    bool mIsRightLeftTurn = false;
+    QUrl mCurrFileURL;
+    qint64 mCurrPlayFileCnt = 0;
+    bool mIsRunning = false;
+    bool mIsFirstStart = true;
+    bool mIsEnableControlButton = false;
+    bool mDoubleClickPending = false;
+};

@@ -1,0 +1,83 @@
+#include "app/AppController.h"
+
+#include "playlist/Playlist.h"
+#include "playlist/PlaylistItem.h"
+#include "prefs/UserDefaults.h"
+#include "ui/MainWindow.h"
+#include "view/MMovieView.h"
+
+#include <QDebug>
+#include <QJsonDocument>
+#include <QToolButton>
+
+namespace {
+const QString kPlaylistKey = QStringLiteral("Playlist");
+const QString kLastPlayedMovieTimeKey = QStringLiteral("LastPlayedMovieTime");
+const QString kLastPlayedMovieRepeatRangeKey = QStringLiteral("LastPlayedMovieRepeatRange");
+const QString kRememberLastPlayKey = QStringLiteral("RememberLastPlay");
+} // namespace
+
+void AppController::openPrevPlaylistItem()
+{
+    mDisplayPlaylist->setPrevItem();
+    _playlist->setCurrentItem(mDisplayPlaylist->currentItem());
+    if (!openCurrentPlaylistItem())
+        playlistEnded();
+}
+
+void AppController::openNextPlaylistItem()
+{
+    mDisplayPlaylist->setNextItem();
+    _playlist->setCurrentItem(mDisplayPlaylist->currentItem());
+    if (!openCurrentPlaylistItem())
+        playlistEnded();
+}
+
+void AppController::playlistEnded()
+{
+    mMainWindow->movieView()->setMessage(QString());
+    mMainWindow->movieView()->showLogo();
+}
+
+void AppController::prevNextMovieAction(int tag)
+{
+    if (!mIsRunning)
+        return;
+    disableControlButton();
+    if (tag < 0)
+        openPrevPlaylistItem();
+    else
+        openNextPlaylistItem();
+}
+
+void AppController::loadLastPlayedMovieInfo()
+{
+    _lastPlayedMovieURL.clear();
+    _lastPlayedMovieTime = 0;
+    if (!_defaults.boolForKey(kRememberLastPlayKey) || !_defaults.hasStoredValue(kPlaylistKey))
+        return;
+    const QJsonDocument document = QJsonDocument::fromJson(_defaults.dataForKey(kPlaylistKey));
+    mDisplayPlaylist->readJson(document.object());
+    if (mDisplayPlaylist->count() == 0 || !mDisplayPlaylist->currentItem())
+        return;
+    // The file table is rebuilt from the full list, so the full list takes the same items.
+    _playlist->replaceItems(mDisplayPlaylist->items(), mDisplayPlaylist->currentItem());
+    refreshAfterFileOpenUIItem();
+    _lastPlayedMovieURL = mDisplayPlaylist->currentItem()->movieURL();
+    _lastPlayedMovieTime = float(_defaults.floatForKey(kLastPlayedMovieTimeKey));
+    _lastPlayedMovieRepeatRange = _defaults.stringForKey(kLastPlayedMovieRepeatRangeKey);
+}
+
+void AppController::saveLastPlayedMovieInfo()
+{
+    if (!_defaults.boolForKey(kRememberLastPlayKey)) {
+        _defaults.removeObjectForKey(kPlaylistKey);
+        _defaults.removeObjectForKey(kLastPlayedMovieTimeKey);
+        _defaults.removeObjectForKey(kLastPlayedMovieRepeatRangeKey);
+        return;
+    }
+    _defaults.setData(kPlaylistKey, QJsonDocument(mDisplayPlaylist->toJson()).toJson(QJsonDocument::Compact));
+    _defaults.setFloat(kLastPlayedMovieTimeKey, _lastPlayedMovieTime);
+    _defaults.setString(kLastPlayedMovieRepeatRangeKey,
+                        _lastPlayedMovieRepeatRange.isEmpty() ? QStringLiteral("{0, 0}") : _lastPlayedMovieRepeatRange);
+}

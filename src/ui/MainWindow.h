@@ -1,0 +1,109 @@
+#pragma once
+
+#include <QMainWindow>
+
+class QAction;
+class QLabel;
+class QListView;
+class QMenu;
+class QSlider;
+class QStackedWidget;
+class QToolButton;
+class DashboardView;
+class MMovieView;
+class RecordingListModel;
+
+// The fixed-size main window: toolbar, movie view, side area (file list or map), transport
+// row and dashboard. It only lays out and exposes its controls; the application controller
+// gives them their behaviour.
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit MainWindow(QWidget* parent = nullptr);
+
+    // The side area shows the file list (page 0) or the map (page 1).
+    void setMapMode(bool mapMode);
+    // The map widget is made by the platform module and placed here.
+    void setMapView(QWidget* mapView);
+    void setAlwaysOnTop(bool onTop);
+    bool alwaysOnTop() const { return mAlwaysOnTop; }
+
+    MMovieView* movieView() const { return mMovieView; }
+    DashboardView* dashboardView() const { return mDashboardView; }
+    RecordingListModel* fileListModel() const { return mFileListModel; }
+
+    // Toolbar buttons, named as the controller knows them.
+    QToolButton* mBtnFileOpen;
+    QToolButton* mBtn1Ch;
+    QToolButton* mBtn2Ch;
+    QToolButton* mBtnVertical;
+    QToolButton* mBtnHorizontal;
+    QToolButton* mBtnFullScreen;
+    QToolButton* mBtnViewer;
+    QToolButton* mBtnSetup;
+    QToolButton* mBtnPrint;
+    QToolButton* mBtnCapture;
+    QToolButton* mBtnFileDivision;
+    QToolButton* mBtnFileList;
+    QToolButton* mBtnMap;
+    QToolButton* mBtnFileTypeN;
+    QToolButton* mBtnFileTypeE;
+    QToolButton* mBtnFileTypeP;
+    QToolButton* mBtnColorReset;
+    QSlider* mSldBrightness;
+    QSlider* mSldContrast;
+    QSlider* mSldChroma;
+    // Transport row.
+    QToolButton* mBtnPlayPre;
+    QToolButton* mBtnBack5Sec;
+    QToolButton* mBtnPlay;
+    QToolButton* mBtnStop;
+    QToolButton* mBtnForward5Sec;
+    QToolButton* mBtnPlayNext;
+    QToolButton* mBtnVolume;
+    QSlider* _volumeSlider;
+    QSlider* _seekSlider;
+    QLabel* _lTimeTextField;
+    QLabel* _rTimeTextField;
+    // Side area.
+    QListView* mTlvFileList;
+    QWidget* mViewFileArea;
+    QWidget* mViewMapArea;
+
+    // Menus: titles come from the language tables; tags live in QAction::data().
+    QMenu* mMenuFile;
+    QMenu* mMenuVideo;
+    QMenu* mMenuControl;
+    QMenu* mMenuSubtitle;
+    QMenu* mMenuWindow;
+    QMenu* mMenuHelp;
+    QAction* mActOpen;
+    QAction* mActQuit;
+    QAction* mActFullScreen;
+    QAction* mActCaptureImage;
+    QAction* mActAlwaysOnTop;
+    QAction* mActHideWindow;
+    QAction* mActSetting;
+    QAction* mActHelp;
+    QAction* mActAbout;
+
+signals:
+    void closeRequested();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QToolButton* makeButton(const QString& image, int x, int y, int size = 40);
+    QSlider* makeColorSlider(const QString& image, int x, int y, int minimum, int maximum, int value);
+    void buildToolbar();
+    void buildSideArea();
+    void buildTransport();
+    void buildMenus();
+
+    MMovieView* mMovieView;
+    RecordingListModel* mFileListModel;
+    QStackedWidget* mSideArea;
+    DashboardView* mDashboardView;
+    bool mAlwaysOnTop = false;
+};

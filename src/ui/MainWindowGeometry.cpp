@@ -1,0 +1,50 @@
+#include "ui/MainWindowGeometry.h"
+
+#include <algorithm>
+
+namespace MainWindowGeometry {
+
+QRectF initialFrame(const QRectF& screen)
+{
+    return {screen.x() + (screen.width() - kFrameWidth) / 2, screen.y() + 2 * (screen.height() - kFrameHeight) / 3,
+            kFrameWidth, kFrameHeight};
+}
+
+QRectF frameRectForMovieSizeAlign(const QRectF& visible, const QRectF& current, int align)
+{
+    const double keepCentre = current.x() - (kFrameWidth - current.width()) / 2;
+    const double keepLeft = current.x();
+    const double keepRight = current.x() - (kFrameWidth - current.width());
+    const double keepTop = current.y() - (kFrameHeight - current.height());
+    const double keepBottom = current.y();
+
+    double x = visible.x() + (visible.width() - kFrameWidth) / 2;
+    double y = visible.y() + (visible.height() - kFrameHeight) / 2;
+    switch (align) {
+    case 1: x = keepCentre; y = keepTop; break;
+    case 2: x = keepLeft; y = keepTop; break;
+    case 3: x = keepRight; y = keepTop; break;
+    case 4: x = keepCentre; y = keepBottom; break;
+    case 5: x = keepLeft; y = keepBottom; break;
+    case 6: x = keepRight; y = keepBottom; break;
+    default: break;
+    }
+    if (x < visible.x())
+        x = visible.x();
+    else
+        x = std::min(x, visible.x() + visible.width() - kFrameWidth);
+    y = std::max(y, visible.y());
+    return {x, y, kFrameWidth, kFrameHeight};
+}
+
+QRectF movieViewRectTopLeft()
+{
+    return {kMovieX, kContentHeight - kMovieY - kMovieHeight, kMovieWidth, kMovieHeight};
+}
+
+QRectF toTopLeft(const QRectF& rect, double screenHeight)
+{
+    return {rect.x(), screenHeight - rect.y() - rect.height(), rect.width(), rect.height()};
+}
+
+} // namespace MainWindowGeometry

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QRectF>
+#include <QSizeF>
+
+// Geometry rules of the fixed-size main window. Rectangles here are in screen points with
+// the origin at the bottom left of the primary screen, y growing upwards; `toTopLeft`
+// converts once where they meet Qt.
+namespace MainWindowGeometry {
+
+inline constexpr double kFrameWidth = 1024;
+inline constexpr double kFrameHeight = 723;
+inline constexpr double kContentHeight = 703;
+// The movie view inside the content area, from the bottom left.
+inline constexpr double kMovieX = 8;
+inline constexpr double kMovieY = 190;
+inline constexpr double kMovieWidth = 750;
+inline constexpr double kMovieHeight = 420;
+
+// Where the window opens: centred across, two thirds of the free height below it.
+QRectF initialFrame(const QRectF& screen);
+
+// A frame of the fixed size placed by an align code 0..6 relative to the visible screen
+// frame `visible` and the current frame `current`, then kept on the screen.
+QRectF frameRectForMovieSizeAlign(const QRectF& visible, const QRectF& current, int align);
+
+// The movie view's rectangle in content coordinates with the origin at the top left.
+QRectF movieViewRectTopLeft();
+
+// Converts between the bottom-left origin and Qt's top-left origin for a screen of that
+// height; the conversion is its own inverse.
+QRectF toTopLeft(const QRectF& rect, double screenHeight);
+
+} // namespace MainWindowGeometry

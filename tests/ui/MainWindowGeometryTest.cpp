@@ -1,0 +1,51 @@
+#include "ui/MainWindowGeometry.h"
+
+#include <gtest/gtest.h>
+
+using namespace MainWindowGeometry;
+
+TEST(MainWindowGeometry, OpensCentredWithTwoThirdsOfTheFreeHeightBelow)
+{
+    const QRectF frame = initialFrame(QRectF(0, 0, 1440, 900));
+    EXPECT_EQ(frame, QRectF(208, 118, 1024, 723));
+}
+
+TEST(MainWindowGeometry, AlignCodesKeepTheNamedEdgeAndStayOnScreen)
+{
+    const QRectF visible(0, 0, 1440, 900);
+    const QRectF current(100, 50, 800, 600);
+    struct Case {
+        int align;
+        QPointF origin;
+    } cases[] = {
+        {0, {208, 88.5}},
+        {1, {-12, -73}},  // centre kept across, top kept; x is then pulled onto the screen
+        {2, {100, -73}},
+        {3, {-124, -73}},
+        {4, {-12, 50}},
+        {5, {100, 50}},
+        {6, {-124, 50}},
+    };
+    for (const Case& c : cases) {
+        const QRectF frame = frameRectForMovieSizeAlign(visible, current, c.align);
+        const double x = std::max(c.origin.x(), visible.x());
+        const double y = std::max(c.origin.y(), visible.y());
+        EXPECT_EQ(frame, QRectF(x, y, kFrameWidth, kFrameHeight)) << "align " << c.align;
+    }
+}
+
+TEST(MainWindowGeometry, FrameIsPulledBackFromTheLeftAndRightEdges)
+{
+    const QRectF visible(0, 22, 1440, 878);
+    EXPECT_EQ(frameRectForMovieSizeAlign(visible, QRectF(-50, 100, 1024, 723), 2).x(), 0);
+    EXPECT_EQ(frameRectForMovieSizeAlign(visible, QRectF(1000, 100, 1024, 723), 2).x(), 1440 - 1024);
+    // The top is not checked, the bottom is.
+    EXPECT_EQ(frameRectForMovieSizeAlign(visible, QRectF(0, 600, 1024, 723), 5).y(), 600);
+    EXPECT_EQ(frameRectForMovieSizeAlign(visible, QRectF(0, -10, 1024, 723), 5).y(), 22);
+}
+
+TEST(MainWindowGeometry, MovieViewSitsAboveTheDashboard)
+{
+    EXPECT_EQ(movieViewRectTopLeft(), QRectF(8, 93, 750, 420));
+    EXPECT_EQ(toTopLeft(QRectF(8, 190, 750, 420), 703), QRectF(8, 93, 750, 420));
+}

@@ -1,0 +1,57 @@
+#include "playlist/RecordingFilter.h"
+
+#include "dashcam/RecordingName.h"
+
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcRecordingFilter, "dashview.filelist", QtInfoMsg)
+
+FilterToggle decideFilterToggle(const QString& type, const Playlist& fullList, const Playlist& displayList,
+                                bool isRunning)
+{
+    if (fullList.count() == 0)
+        return FilterToggle::Ignored;
+    const PlaylistItemPtr current = displayList.currentItem();
+    if (current && isRunning && getFileTypeWithFileName(current->fileName()) == type)
+        return FilterToggle::RefusedBecausePlaying;
+    return FilterToggle::Toggled;
+}
+
+int currentPlayFileCnt(const Playlist& displayList)
+{
+    const int index = displayList.getindexWithItem(displayList.currentItem());
+    qCDebug(lcRecordingFilter, "Current File Cnt : %d", index);
+    return index;
+}
+
+bool RecordingFilter::isTypeShown(const QString& type) const
+{
+    const bool* flag = flagForType(*this, type);
+    return flag && *flag;
+}
+
+FilterToggle RecordingFilter::touchFileType(const QString& type, const Playlist& fullList,
+                                            const Playlist& displayList, bool isRunning)
+{
+    qCDebug(lcRecordingFilter, "touchBtnFileType%s..", qUtf8Printable(type));
+    bool* flag = flagForType(*this, type);
+    if (!flag)
+        return FilterToggle::Ignored;
+    const FilterToggle decision = decideFilterToggle(type, fullList, displayList, isRunning);
+    if (decision == FilterToggle::Toggled)
+        *flag = !*flag;
+    return decision;
+}
+
+int RecordingFilter::rebuildDisplayPlaylist(const Playlist& fullList, Playlist& displayList) const
+{
+    qCDebug(lcRecordingFilter, "-----> File play List cnt : %d", fullList.count());
+    std::vector<PlaylistItemPtr> shown;
+    for (const PlaylistItemPtr& item : fullList.items()) {
+        if (isTypeShown(getFileTypeWithFileName(item->fileName())))
+            shown.push_back(item);
+    }
+    displayList.replaceItems(std::move(shown), fullList.currentItem());
+    qCDebug(lcRecordingFilter, "DisplayPlaylist CNT : %d", displayList.count());
+    return displayList.count();
+}

@@ -11,7 +11,9 @@ QUrl fileUrlFromPath(const std::filesystem::path& path)
     const QByteArray bytes = QByteArray::fromStdString(absolute.native());
     QUrl url;
     url.setScheme(QStringLiteral("file"));
-    url.setPath(QString::fromLatin1(bytes.toPercentEncoding("/")), QUrl::TolerantMode);
+    // The characters QUrl keeps as they are in a path stay unencoded, so the URL equals the one
+    // QUrl::fromLocalFile makes for any name that is valid UTF-8.
+    url.setPath(QString::fromLatin1(bytes.toPercentEncoding("/!$&'()*+,;=:@[]")), QUrl::TolerantMode);
     return url;
 }
 

@@ -69,6 +69,18 @@ TEST_F(PlaylistInsert, DuplicateUrlChangesNothing)
     EXPECT_EQ(playlist.currentItem()->fileName(), "a.avi");
 }
 
+TEST_F(PlaylistInsert, UrlsFromQtNameTheSameMovie)
+{
+    const char* name = "evt0_1 [x]; a+b=c, (d) #e?f%g 'é'.avi";
+    dir.write(name);
+    playlist.addFile(dir.path(), Playlist::InsertFileOnly);
+    const QString path = QString::fromStdString((dir.path() / name).string());
+    EXPECT_TRUE(playlist.containsMovieURL(QUrl::fromLocalFile(path)));
+    playlist.addURL(QUrl::fromLocalFile(path));
+    EXPECT_EQ(playlist.count(), 1);
+    EXPECT_EQ(playlist.itemAtIndex(0)->moviePath(), dir.path() / name);
+}
+
 TEST_F(PlaylistInsert, InsertFilesKeepsTheirOrderAtTheIndex)
 {
     makeFiles({"x.avi", "y.avi", "f/evt0_1_a_b_c.avi", "f/evt0_2_a_b_c.avi", "f/readme.txt", "z.avi"});

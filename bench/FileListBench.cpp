@@ -7,6 +7,7 @@
 #include "ui/MainWindow.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QListView>
@@ -22,6 +23,8 @@ const char* const kKinds[] = {"evt0", "evt1", "man0", "inf0", "inf1", "moe0"};
 // Makes `count` empty files named as the camera names its recordings.
 bool makeFolder(const QString& folder, int count)
 {
+    if (!QDir().mkpath(folder))
+        return false;
     for (int i = 0; i < count; ++i) {
         const QString name = QStringLiteral("%1_20261215_%2_F_%3.avi")
                                  .arg(QLatin1String(kKinds[i % 6]))

@@ -6,9 +6,12 @@
 #include "prefs/UserDefaults.h"
 #include "ui/MainWindow.h"
 #include "ui/RecordingListModel.h"
+#include "view/MMovieView.h"
 
 #include "TempDir.h"
 
+#include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QListView>
 #include <QMessageBox>
@@ -200,6 +203,34 @@ TEST_F(AppControllerTest, LastPlayIsRememberedAndReopenedPausedAtItsTime)
     ASSERT_NE(movie, nullptr);
     EXPECT_FLOAT_EQ(movie->mTime, 42.5f);
     EXPECT_EQ(movie->mRate, 0.0f);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AppControllerTest, MainWindowShowsItsRegionsAtTheFixedSize)
+{
+    MainWindow& window = *controller->mainWindow();
+    window.show();
+    controller->openFile(cardPath);
+    controller->refreshAfterFileOpenUIItem();
+    QApplication::processEvents();
+    EXPECT_EQ(window.centralWidget()->size(), QSize(1024, 703));
+    EXPECT_TRUE(window.mBtnFileDivision->isHidden());
+    EXPECT_EQ(window.mBtn1Ch->toolTip(), text("setup_front_camera"));
+    EXPECT_EQ(window.mBtnFileOpen->text(), cardPath);
+
+    const QImage shot = window.grab().toImage();
+    const QString folder = qEnvironmentVariable("DASHVIEW_BINARY_DIR", QDir::tempPath()) + "/screenshots";
+    QDir().mkpath(folder);
+    EXPECT_TRUE(shot.save(folder + "/main-window.png"));
+    // The logo is drawn in the movie view: its centre is not the plain black background.
+    const QRect movie = window.movieView()->geometry();
+    int lit = 0;
+    for (int x = movie.left(); x < movie.right(); x += 4)
+        lit += qGray(shot.pixel(x, movie.center().y() + window.centralWidget()->y())) > 40;
+    EXPECT_GT(lit, 5);
 }
 
 } // namespace

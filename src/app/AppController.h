@@ -96,6 +96,8 @@ private:
     void finishDoubleClick(int row);
     void showSheetAlert(const QString& languageKey);
     void showOpenAlert(const QString& errorText, const QUrl& url);
+    // Says why paths the user named gave no recording.
+    void showNothingToOpenAlert(const QStringList& paths);
     void readTelemetry(const std::filesystem::path& path);
     void showDashboard();
     QString languageText(const QString& key) const;

@@ -1,6 +1,7 @@
 #include "app/AppController.h"
 
 #include "app/MovieFactory.h"
+#include "dashcam/FolderListing.h"
 #include "movie/MMovie.h"
 #include "playlist/Playlist.h"
 #include "playlist/PlaylistItem.h"
@@ -32,7 +33,8 @@ void AppController::openFileAction()
     if (mCurrFileURL.isLocalFile())
         dialog->setDirectory(QFileInfo(mCurrFileURL.toLocalFile()).absolutePath());
     connect(dialog, &QFileDialog::fileSelected, this, [this](const QString& folder) {
-        openFile(folder);
+        if (!openFile(folder))
+            showNothingToOpenAlert(QStringList{folder});
         refreshAfterFileOpenUIItem();
     });
     connect(dialog, &QFileDialog::finished, this, [this, onTop] {
@@ -73,8 +75,10 @@ bool AppController::openPathsFromSystem(const QStringList& paths)
 {
     if (mIsRunning)
         closeMovie();
-    if (!openFiles(paths))
+    if (!openFiles(paths)) {
+        showNothingToOpenAlert(paths);
         return false;
+    }
     refreshAfterFileOpenUIItem();
     const bool singleFile = paths.size() == 1 && QFileInfo(paths.front()).isFile();
     if (!singleFile)
@@ -84,6 +88,30 @@ bool AppController::openPathsFromSystem(const QStringList& paths)
     if (row >= 0)
         finishDoubleClick(row);
     return true;
+}
+
+void AppController::showNothingToOpenAlert(const QStringList& paths)
+{
+    QStringList reasons;
+    for (const QString& path : paths) {
+        const QFileInfo info(path);
+        if (!info.exists()) {
+            reasons << tr("\"%1\" does not exist.").arg(path);
+        } else if (info.isDir()) {
+            const FolderListing listing = FolderListing::read(QFile::encodeName(path).toStdString());
+            reasons << (listing.error.isSet() ? QString::fromStdString(listing.error.message)
+                                              : tr("\"%1\" holds no recordings.").arg(path));
+        } else {
+            reasons << tr("\"%1\" is not a movie file.").arg(path);
+        }
+    }
+    const QString text = reasons.join('\n');
+    qInfo().noquote() << "nothing to open:" << text;
+    auto* box = new QMessageBox(QMessageBox::Warning, tr("Nothing to open"), text, QMessageBox::Ok, mMainWindow.get());
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    box->open();
+    emit alertShown(text);
 }
 
 void AppController::readTelemetry(const std::filesystem::path& path)

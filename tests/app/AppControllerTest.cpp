@@ -234,3 +234,37 @@ TEST_F(AppControllerTest, MainWindowShowsItsRegionsAtTheFixedSize)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(AppControllerTest, PathsThatGiveNoRecordingSayWhy)
+{
+    folder.write("empty/notes.txt");
+    const QString missing = cardPath + "/no-such-folder";
+    const QString empty = QString::fromStdString((folder.path() / "empty").string());
+    const QString notMovie = empty + "/notes.txt";
+    struct Case {
+        QString path;
+        QString reason;
+    } cases[] = {
+        {missing, "does not exist"},
+        {empty, "holds no recordings"},
+        {notMovie, "is not a movie file"},
+    };
+    for (const Case& c : cases) {
+        QSignalSpy alerts(controller.get(), &AppController::alertShown);
+        EXPECT_FALSE(controller->openPathsFromSystem({c.path}));
+        ASSERT_EQ(alerts.size(), 1) << c.path.toStdString();
+        EXPECT_TRUE(alerts.front().front().toString().contains(c.reason)) << alerts.front().front().toString().toStdString();
+    }
+}
+
+TEST_F(AppControllerTest, ARecordingNamedOnItsOwnIsPlayed)
+{
+    EXPECT_TRUE(controller->openPathsFromSystem({cardPath + "/moe0_x_1_y_z.avi"}));
+    ASSERT_EQ(factory.opened.size(), 1);
+    EXPECT_EQ(factory.opened.front().fileName(), "moe0_x_1_y_z.avi");
+    EXPECT_TRUE(controller->isRunning());
+}
+
+} // namespace

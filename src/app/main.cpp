@@ -44,6 +44,7 @@ int main(int argc, char** argv)
 
     UserDefaults defaults;
     defaults.registerPelkarDefaults();
+    QApplication::setQuitOnLastWindowClosed(defaults.boolForKey(QStringLiteral("QuitWhenWindowClose")));
     EngineMovieFactory movieFactory;
     AppController controller(defaults, movieFactory);
     controller.awakeFromNib();

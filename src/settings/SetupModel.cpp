@@ -15,6 +15,13 @@ constexpr int kDefaultParkingShare = 20;
 constexpr int kDefaultEventShare = 30;
 constexpr int kModelWordLength = 6;
 
+// Records from outside may hold any 32-bit value; sums are taken wide and wrap back to 32 bits
+// so that a value read and written again is unchanged.
+qint32 wrapped(qint64 value)
+{
+    return static_cast<qint32>(value);
+}
+
 std::optional<qint32> intValue(const SettingDictionary& dictionary, const char* key)
 {
     const QVariant value = dictionary.value(QLatin1String(key));
@@ -52,7 +59,7 @@ void SetupModel::resetData()
     mSysColorData = kDefaultColor;
     mSysMotionPer = kDefaultParkingShare;
     mSysEventPer = kDefaultEventShare;
-    mSysMoviePer = 100 - mSysMotionPer - mSysEventPer;
+    mSysMoviePer = normalShare();
 }
 
 void SetupModel::loadSystemData(const SettingDictionary* dictionary)
@@ -67,12 +74,12 @@ void SetupModel::loadSystemData(const SettingDictionary* dictionary)
     loadVolume(mB31Data, dic, "Speaker_On_Off", "Speaker_Vol");
     loadVolume(mB32Data, dic, "Mic", "Mic_Vol");
     if (const auto zone = intValue(dic, "Time_Zone"))
-        mSys31Data = kTimeZoneBase - *zone;
+        mSys31Data = wrapped(qint64{kTimeZoneBase} - *zone);
     assignIfPresent(mSysBrightnessData, dic, "Brightness");
     assignIfPresent(mSysColorData, dic, "Color");
     assignIfPresent(mSysMotionPer, dic, "Auto_Park_Ratio");
     assignIfPresent(mSysEventPer, dic, "Auto_Event_Ratio");
-    mSysMoviePer = 100 - mSysMotionPer - mSysEventPer;
+    mSysMoviePer = normalShare();
     assignIfPresent(mBVR0Data, dic, "Video_Resolution_0");
     assignIfPresent(mBVR1Data, dic, "Video_Resolution_1");
 
@@ -98,15 +105,22 @@ void SetupModel::resetSensor()
 
 void SetupModel::moveParkingShare(int parking)
 {
-    mSysMotionPer = std::max(std::min(parking, 100 - kMinShare - mSysEventPer), kMinShare);
-    mSysMoviePer = 100 - mSysMotionPer - mSysEventPer;
+    const qint64 highest = 100 - kMinShare - qint64{mSysEventPer};
+    mSysMotionPer = wrapped(std::max<qint64>(std::min<qint64>(parking, highest), kMinShare));
+    mSysMoviePer = normalShare();
 }
 
 void SetupModel::moveEventShare(int event)
 {
-    const int oldEvent = mSysEventPer;
-    mSysEventPer = std::max(std::min(event, 100 - kMinShare - mSysMoviePer), kMinShare);
-    mSysMotionPer += oldEvent - mSysEventPer;
+    const qint32 oldEvent = mSysEventPer;
+    const qint64 highest = 100 - kMinShare - qint64{mSysMoviePer};
+    mSysEventPer = wrapped(std::max<qint64>(std::min<qint64>(event, highest), kMinShare));
+    mSysMotionPer = wrapped(qint64{mSysMotionPer} + oldEvent - mSysEventPer);
+}
+
+qint32 SetupModel::normalShare() const
+{
+    return wrapped(100 - qint64{mSysMotionPer} - mSysEventPer);
 }
 
 std::vector<SettingsRecord::FieldValue> SetupModel::writtenFields() const
@@ -122,7 +136,7 @@ std::vector<SettingsRecord::FieldValue> SetupModel::writtenFields() const
     fields.push_back({"Mic", mB32Data != 0 ? 1 : 0});
     if (mB32Data != 0)
         fields.push_back({"Mic_Vol", mB32Data});
-    fields.push_back({"Time_Zone", kTimeZoneBase - mSys31Data});
+    fields.push_back({"Time_Zone", wrapped(qint64{kTimeZoneBase} - mSys31Data)});
     fields.push_back({"Brightness", mSysBrightnessData});
     fields.push_back({"Color", mSysColorData});
     fields.push_back({"Auto_Park_Ratio", mSysMotionPer});

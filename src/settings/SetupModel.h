@@ -76,6 +76,9 @@ public:
     std::vector<SettingsRecord::FieldValue> writtenFields() const;
     Error save(RecordFileWriter& writer) const;
 
+    // 100 minus the parking and event shares.
+    qint32 normalShare() const;
+
     // 0 when the last blank-separated word of the name begins with "ZR7.5C", else -1.
     static int modelFlagForName(const std::optional<QString>& name);
 };

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
 #include <set>
 #include <string>
@@ -126,6 +127,24 @@ TEST(SetupModel, TimeZoneIsStoredAs24MinusIndex)
     EXPECT_EQ(zones[3].text, "GMT+09:00");
     EXPECT_EQ(zones[12].text, "GMT+00:00");
     EXPECT_EQ(zones[24].text, "GMT-12:00");
+}
+
+TEST(SetupModel, ExtremeStoredValuesAreWrittenBackUnchanged)
+{
+    constexpr qint32 lowest = std::numeric_limits<qint32>::min();
+    constexpr qint32 highest = std::numeric_limits<qint32>::max();
+    SetupModel model = openedOn(RecordBuilder()
+                                    .set("Time_Zone", lowest).set("Auto_Park_Ratio", highest)
+                                    .set("Auto_Event_Ratio", lowest).bytes());
+    auto fields = written(model);
+    EXPECT_EQ(fields["Time_Zone"], lowest);
+    EXPECT_EQ(fields["Auto_Park_Ratio"], highest);
+    EXPECT_EQ(fields["Auto_Event_Ratio"], lowest);
+    // Moving a slider over such shares stays defined (the sanitizer build checks the sums).
+    model.moveParkingShare(50);
+    EXPECT_EQ(model.mSysMotionPer, 50);
+    model.moveEventShare(50);
+    EXPECT_EQ(model.mSysEventPer, 50);
 }
 
 TEST(SetupModel, ResolutionsAreWrittenAsZero)

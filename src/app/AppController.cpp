@@ -1,16 +1,19 @@
 #include "app/AppController.h"
 
 #include "app/MovieFactory.h"
+#include "app/MovieNotificationBridge.h"
 #include "movie/MMovie.h"
 #include "playlist/Playlist.h"
 #include "prefs/QVLanguageManager.h"
 #include "prefs/UserDefaults.h"
 #include "ui/DashboardView.h"
 #include "ui/MainWindow.h"
+#include "ui/SeekSlider.h"
 #include "ui/RecordingListModel.h"
 #include "view/MMovieView.h"
 
 #include <QAction>
+#include <QGuiApplication>
 #include <QDebug>
 #include <QLabel>
 #include <QListView>
@@ -85,6 +88,11 @@ void AppController::connectControls()
     connect(w.mBtnFileTypeP, &QToolButton::clicked, this, &AppController::touchBtnFileTypeP);
     connect(w.dashboardView(), &DashboardView::touchBtnVelocity, this, &AppController::touchBtnVelocity);
     connect(w.mBtnPlayPre, &QToolButton::clicked, this, [this] { prevNextMovieAction(-1); });
+    connect(w.mBtnPlay, &QToolButton::clicked, this, &AppController::playAction);
+    connect(w.mBtnStop, &QToolButton::clicked, this, &AppController::touchBtnStop);
+    connect(w.mBtnBack5Sec, &QToolButton::clicked, this, [this] { seekAction(-10, QGuiApplication::keyboardModifiers()); });
+    connect(w.mBtnForward5Sec, &QToolButton::clicked, this, [this] { seekAction(10, QGuiApplication::keyboardModifiers()); });
+    connect(w._seekSlider, &SeekSlider::seekRequested, this, &AppController::gotoTime);
     connect(w.mBtnPlayNext, &QToolButton::clicked, this, [this] { prevNextMovieAction(1); });
     connect(w.mTlvFileList, &QListView::doubleClicked, this,
             [this](const QModelIndex& index) { doubleClickTableViewRow(index.row()); });
@@ -97,6 +105,8 @@ void AppController::connectControls()
 void AppController::applicationWillFinishLaunching()
 {
     _defaults.checkLegacyPreferences();
+    for (int index = 0; index < 3; ++index)
+        setSeekInterval(_defaults.floatForKey(QStringLiteral("SeekInterval%1").arg(index)), index);
     mMainWindow->setAlwaysOnTop(false);
     updateUI();
     loadLastPlayedMovieInfo();
@@ -123,11 +133,8 @@ void AppController::applicationWillTerminate()
 void AppController::updateUI()
 {
     mMainWindow->setWindowTitle(movieURL().isEmpty() ? QStringLiteral("dashview") : movieURL().fileName());
-    mMainWindow->_seekSlider->setEnabled(_movie != nullptr);
-    if (!_movie) {
-        mMainWindow->_lTimeTextField->setText(QStringLiteral("--:--:--"));
-        mMainWindow->_rTimeTextField->setText(QStringLiteral("--:--:--"));
-    }
+    updateTimeUI();
+    updatePlayUI();
 }
 
 void AppController::showDashboard()

@@ -9,12 +9,14 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <array>
 #include <filesystem>
 #include <memory>
 
 class MainWindow;
 class MMovie;
 class MovieFactory;
+class MovieNotificationBridge;
 class Playlist;
 class UserDefaults;
 
@@ -83,11 +85,45 @@ public:
     void enableControlButton();
     void updateUI();
 
+    // Transport commands; each reports itself on the movie view.
+    void play();
+    void pause();
+    void playAction();
+    void gotoBeginning();
+    void gotoEnd();
+    void gotoTime(double time);
+    void seekBackward(int index);
+    void seekForward(int index);
+    void seekMicroForward();
+    void stepBackward();
+    void stepForward();
+    void setSeekInterval(double interval, int index);
+    void setPlayRate(float rate);
+    void changePlayRate(int tag);
+    void seekAction(int tag, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    void rangeRepeatAction(int tag);
+    void setRangeRepeatRange(double location, double length);
+    void touchBtnStop();
+    void updateTimeUI();
+    void updatePlayUI();
+    // The dashboard for the playback time: GPS read-outs of that second and the graph marker.
+    void checkCurrTimeAction(double seconds);
+
 signals:
     // Emitted with the text of every alert the controller shows (for the log and for tests).
     void alertShown(const QString& text);
 
 private:
+    // Movie notifications, on the GUI thread; the serial tells which movie posted them.
+    void movieIndexDurationChanged(quint64 serial);
+    void movieRateChanged(quint64 serial);
+    void movieCurrentTimeChanged(quint64 serial);
+    void movieEnded(quint64 serial);
+    void watchMovie();
+    void unwatchMovie();
+    bool isCurrentMovie(quint64 serial) const;
+    void setMessage(const QString& message);
+
     void initTarvoxData();
     void initUIItem();
     void connectControls();
@@ -112,7 +148,11 @@ private:
     RecordingTelemetry mTelemetry;
     DashboardState mDashboard;
 
+    std::unique_ptr<MovieNotificationBridge> mNotificationBridge;
+    quint64 mMovieSerial = 0;
     float _playRate = 1.0f;
+    std::array<double, 3> _seekInterval = {5, 60, 300};
+    double _prevMovieTime = 0;
     QUrl _lastPlayedMovieURL;
     float _lastPlayedMovieTime = 0;
     QString _lastPlayedMovieRepeatRange;

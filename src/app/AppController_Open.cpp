@@ -5,9 +5,12 @@
 #include "movie/MMovie.h"
 #include "playlist/Playlist.h"
 #include "playlist/PlaylistItem.h"
+#include "playlist/RepeatRangeText.h"
+#include "app/MovieNotificationBridge.h"
 #include "prefs/UserDefaults.h"
 #include "ui/DashboardView.h"
 #include "ui/MainWindow.h"
+#include "ui/SeekSlider.h"
 #include "view/MMovieView.h"
 
 #include <QDebug>
@@ -174,6 +177,7 @@ bool AppController::openMovie(const QUrl& movieURL, const QList<QUrl>&)
         return false;
     }
     _movie = std::move(movie);
+    watchMovie();
     if (_lastPlayedMovieURL != movieURL) {
         _lastPlayedMovieURL = movieURL;
         _lastPlayedMovieTime = 0;
@@ -182,7 +186,10 @@ bool AppController::openMovie(const QUrl& movieURL, const QList<QUrl>&)
         _movie->gotoTime(_lastPlayedMovieTime);
     }
     mMainWindow->movieView()->hideLogo();
-    mMainWindow->movieView()->setMessage(QStringLiteral("FFmpeg"));
+    mMainWindow->movieView()->setMessage(QString::fromStdString(_movie->name()));
+    const auto [location, length] = repeatRangeFromText(_lastPlayedMovieRepeatRange);
+    setRangeRepeatRange(double(location), double(length));
+    _prevMovieTime = 0;
     updateUI();
     _movie->setRate(_playRate);
     return true;
@@ -196,6 +203,11 @@ void AppController::closeMovie()
     _movie->setRate(0);
     const float current = _movie->currentTime();
     _lastPlayedMovieTime = current < _movie->duration() ? current : 0;
+    const SeekSlider& slider = *mMainWindow->_seekSlider;
+    _lastPlayedMovieRepeatRange = slider.repeatEnabled()
+                                      ? repeatRangeText(qint64(slider.repeatBeginning()), qint64(slider.repeatEnd() - slider.repeatBeginning()))
+                                      : QString();
+    unwatchMovie();
     _movie->cleanup();
     _movie.reset();
     mDashboard.closeRecording();

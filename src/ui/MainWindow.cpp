@@ -5,6 +5,7 @@
 #include "ui/MainWindowGeometry.h"
 #include "ui/RecordingListModel.h"
 #include "ui/RecordingRowDelegate.h"
+#include "ui/SeekSlider.h"
 #include "view/MMovieView.h"
 
 #include <QAction>
@@ -160,7 +161,7 @@ void MainWindow::buildTransport()
     _lTimeTextField = new QLabel("--:--:--", centralWidget());
     _lTimeTextField->setObjectName("time");
     _lTimeTextField->setGeometry(256, kTransportY + 8, 68, 20);
-    _seekSlider = new QSlider(Qt::Horizontal, centralWidget());
+    _seekSlider = new SeekSlider(centralWidget());
     _seekSlider->setGeometry(328, kTransportY + 6, 470, 24);
     _seekSlider->setEnabled(false);
     _rTimeTextField = new QLabel("--:--:--", centralWidget());

@@ -12,6 +12,7 @@ class QToolButton;
 class DashboardView;
 class MMovieView;
 class RecordingListModel;
+class SeekSlider;
 
 // The fixed-size main window: toolbar, movie view, side area (file list or map), transport
 // row and dashboard. It only lays out and exposes its controls; the application controller
@@ -62,7 +63,7 @@ public:
     QToolButton* mBtnPlayNext;
     QToolButton* mBtnVolume;
     QSlider* _volumeSlider;
-    QSlider* _seekSlider;
+    SeekSlider* _seekSlider;
     QLabel* _lTimeTextField;
     QLabel* _rTimeTextField;
     // Side area.

@@ -6,6 +6,7 @@
 #include "playlist/Playlist.h"
 #include "prefs/QVLanguageManager.h"
 #include "prefs/UserDefaults.h"
+#include "settings/SetupPanel.h"
 #include "ui/DashboardView.h"
 #include "ui/MainWindow.h"
 #include "ui/SeekSlider.h"
@@ -81,6 +82,8 @@ void AppController::connectControls()
     MainWindow& w = *mMainWindow;
     connect(w.mBtnFileOpen, &QToolButton::clicked, this, &AppController::openFileAction);
     connect(w.mActOpen, &QAction::triggered, this, &AppController::openFileAction);
+    connect(w.mBtnSetup, &QToolButton::clicked, this, &AppController::touchBtnSetup);
+    connect(w.mActSetting, &QAction::triggered, this, &AppController::touchBtnSetup);
     connect(w.mBtnFileList, &QToolButton::clicked, this, &AppController::touchBtnFileList);
     connect(w.mBtnMap, &QToolButton::clicked, this, &AppController::touchBtnMap);
     connect(w.mBtnFileTypeN, &QToolButton::clicked, this, &AppController::touchBtnFileTypeN);

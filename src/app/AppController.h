@@ -3,6 +3,7 @@
 #include "dashcam/DashboardState.h"
 #include "dashcam/RecordingTelemetry.h"
 #include "playlist/RecordingFilter.h"
+#include "settings/SettingDictionary.h"
 
 #include <QObject>
 #include <QPointer>
@@ -18,6 +19,7 @@ class MMovie;
 class MovieFactory;
 class MovieNotificationBridge;
 class Playlist;
+class SetupPanel;
 class UserDefaults;
 
 // The one central object: owns the open movie, the full and displayed recording lists, the
@@ -104,6 +106,7 @@ public:
     void rangeRepeatAction(int tag);
     void setRangeRepeatRange(double location, double length);
     void touchBtnStop();
+    void touchBtnSetup();
     void updateTimeUI();
     void updatePlayUI();
     // The dashboard for the playback time: GPS read-outs of that second and the graph marker.
@@ -146,6 +149,8 @@ private:
     std::unique_ptr<Playlist> mDisplayPlaylist;
     RecordingFilter mRecordingFilter;
     RecordingTelemetry mTelemetry;
+    SettingDictionary mSettingDic;
+    std::unique_ptr<SetupPanel> mSetupPanel;
     DashboardState mDashboard;
 
     std::unique_ptr<MovieNotificationBridge> mNotificationBridge;

@@ -3,6 +3,8 @@
 #include "playlist/Playlist.h"
 #include "playlist/PlaylistItem.h"
 #include "prefs/QVLanguageManager.h"
+#include "settings/SetupPanel.h"
+#include "settings/SetupPanelOpening.h"
 #include "ui/Artwork.h"
 #include "ui/MainWindow.h"
 
@@ -130,4 +132,13 @@ void AppController::setControlButtonsEnabled(bool enabled)
                                 w.mBtnBack5Sec, w.mBtnPlay, w.mBtnForward5Sec, w.mBtnPlayNext})
         button->setEnabled(enabled);
     mIsEnableControlButton = enabled;
+}
+
+void AppController::touchBtnSetup()
+{
+    qInfo() << "touchBtnSetup..";
+    if (!mSetupPanel)
+        mSetupPanel = std::make_unique<SetupPanel>(mMainWindow.get());
+    // The folder the user chose is that of any of its recordings, playing or not.
+    openSetupPanelForRecording(*mSetupPanel, mSettingDic, mCurrFileURL, mMainWindow.get());
 }

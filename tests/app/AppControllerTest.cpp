@@ -268,3 +268,16 @@ TEST_F(AppControllerTest, ARecordingNamedOnItsOwnIsPlayed)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(AppControllerTest, CameraSettingsButtonNeedsAFolderWithSetupCfg)
+{
+    MainWindow& window = *controller->mainWindow();
+    window.mBtnSetup->click();
+    QMessageBox* alert = window.findChild<QMessageBox*>();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->text(), text("msg_set_up_the_path_by_clicking"));
+}
+
+} // namespace

@@ -17,7 +17,6 @@ class RecordFileWriter;
 class SetupModel {
 public:
     static constexpr const char* kZRModelName = "ZR7.5C";
-    static constexpr int kDefaultShare = 50;
     static constexpr int kMinShare = 10;
 
     // First tab, by cell (row digit, column digit).

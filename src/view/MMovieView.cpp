@@ -1,81 +1,278 @@
 #include "view/MMovieView.h"
 
+#include "movie/MMovie.h"
+#include "view/MovieGLWidget.h"
+#include "view/MovieGeometry.h"
+
 #include <QPainter>
+#include <QScreen>
 #include <QSvgRenderer>
 
-namespace {
-constexpr int kMessageMilliseconds = 2000;
+#include <cmath>
 
-QRectF logoRect(const QSize& viewSize, const QSizeF& logoSize)
+namespace {
+constexpr double kDefaultRefreshRate = 60.0;
+
+QImage renderLogo()
 {
-    const qreal scale = std::min(viewSize.width() * 0.5 / logoSize.width(), viewSize.height() * 0.5 / logoSize.height());
-    const QSizeF size = logoSize * scale;
-    return {QPointF((viewSize.width() - size.width()) / 2, (viewSize.height() - size.height()) / 2), size};
+    QSvgRenderer svg(QStringLiteral(":/images/logo.svg"));
+    if (!svg.isValid())
+        return {};
+    QImage image(svg.defaultSize(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    svg.render(&painter);
+    return image;
 }
 } // namespace
 
 MMovieView::MMovieView(QWidget* parent)
     : QWidget(parent)
+    , mLogo(renderLogo())
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
-    mMessageTimer.setSingleShot(true);
-    mMessageTimer.setInterval(kMessageMilliseconds);
-    connect(&mMessageTimer, &QTimer::timeout, this, [this] {
-        mMessage.clear();
-        update();
-    });
+    if (MovieGLWidget::isAvailable()) {
+        mSurface = new MovieGLWidget([this] { return frameScene(); }, this);
+        mSurface->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    mRefreshTimer.setTimerType(Qt::PreciseTimer);
+    connect(&mRefreshTimer, &QTimer::timeout, this, &MMovieView::redisplay);
+    mMessageHideTimer.setSingleShot(true);
+    connect(&mMessageHideTimer, &QTimer::timeout, this, &MMovieView::hideMessage);
+
+    mMessageOSD.initTextRendering();
+    mMessageOSD.setFontName(QString(), 15.0f);
+    mMessageOSD.setHPosition(0);
+    mMessageOSD.setVPosition(1);
+    mMessageOSD.setTextAlignment(Qt::AlignLeft);
+    mErrorOSD.initTextRendering();
+    mErrorOSD.setFontName(QString(), 24.0f);
+    mErrorOSD.setHPosition(1);
+    mErrorOSD.setVPosition(2);
+    mErrorOSD.setTextAlignment(Qt::AlignHCenter);
+
+    mMessageLayer.setHidden(true);
+    mMessageLayer.setHorizontalPlacement(0);
+    mMessageLayer.setVerticalPlacement(1);
+    mErrorLayer.setHidden(true);
+    mErrorLayer.setHorizontalPlacement(1);
+    mErrorLayer.setVerticalPlacement(1);
+    updateMovieRect(false);
+}
+
+MMovieView::~MMovieView() = default;
+
+void MMovieView::setMovie(MMovie* movie)
+{
+    // The frame belongs to the previous movie's pool; it must go before that movie does.
+    mImage.reset();
+    ++mImageSerial;
+    mMovie = movie;
+    mMessageOSD.clearContent();
+    mErrorOSD.clearContent();
+    mMessageLayer.setTextImage({});
+    mErrorLayer.setTextImage({});
+    mMessageText.clear();
+    mErrorText.clear();
+    updateRefreshTimer();
+    updateMovieRect(true);
+}
+
+void MMovieView::playbackRateChanged()
+{
+    updateRefreshTimer();
+}
+
+void MMovieView::currentTimeChanged()
+{
+    if (mMovie && mMovie->rate() == 0)
+        redisplay();
+}
+
+void MMovieView::updateRefreshTimer()
+{
+    if (!mMovie || mMovie->rate() <= 0) {
+        mRefreshTimer.stop();
+        return;
+    }
+    const QScreen* display = screen();
+    const double rate = display && display->refreshRate() > 1 ? display->refreshRate() : kDefaultRefreshRate;
+    mRefreshTimer.setInterval(static_cast<int>(std::floor(1000.0 / rate)));
+    if (!mRefreshTimer.isActive())
+        mRefreshTimer.start();
+}
+
+void MMovieView::pullImage()
+{
+    const QScreen* display = screen();
+    const double rate = display && display->refreshRate() > 1 ? display->refreshRate() : kDefaultRefreshRate;
+    // The frame drawn now reaches the screen at the next refresh.
+    MImageRef next = mMovie->nextImage(MMovie::hostTime() + 1.0 / rate);
+    if (!next || !next->isValid())
+        return;
+    mImage = std::move(next);
+    ++mImageSerial;
+}
+
+MSize MMovieView::viewSize() const
+{
+    return {static_cast<double>(width()), static_cast<double>(height())};
+}
+
+MRect MMovieView::movieLayerFrame() const
+{
+    const MSize movieSize = mMovie ? mMovie->adjustedSizeByAspectRatio() : MSize{};
+    return MovieGeometry::movieLayerFrame(movieSize, viewSize());
+}
+
+QRectF MMovieView::toTopLeft(const MRect& rect) const
+{
+    return {rect.x, height() - rect.y - rect.height, rect.width, rect.height};
+}
+
+MRect MMovieView::calcMovieRectForBoundingRect(const MRect& bounds) const
+{
+    MovieGeometry::MovieRectInput input;
+    input.movieSize = mMovie ? mMovie->adjustedSizeByAspectRatio() : MSize{};
+    input.fullScreen = mFullScreen;
+    input.desktopBackground = mDesktopBackground;
+    input.underScan = mFullScreenUnderScan;
+    input.fill = mFullScreenFill;
+    input.fixedMovieSize = mFixedMovieSize;
+    return MovieGeometry::calcMovieRect(bounds, input);
+}
+
+void MMovieView::updateMovieRect(bool redisplay)
+{
+    const MRect bounds{0, 0, static_cast<double>(width()), static_cast<double>(height())};
+    mMovieRect = mMovie ? calcMovieRectForBoundingRect(bounds) : bounds;
+    updateOSDBounds();
+    if (redisplay)
+        this->redisplay();
+}
+
+void MMovieView::setFullScreenMovieSize(MSize size)
+{
+    mFixedMovieSize = size;
+    updateMovieRect(true);
+}
+
+void MMovieView::setFullScreenState(bool fullScreen, bool desktopBackground)
+{
+    mFullScreen = fullScreen;
+    mDesktopBackground = desktopBackground;
+    updateMovieRect(true);
+}
+
+void MMovieView::setSubtitleScreenMargin(float margin)
+{
+    mSubtitleScreenMargin = margin;
+    updateMovieRect(true);
+}
+
+void MMovieView::setBrightness(double value)
+{
+    mFilters.setBrightness(value);
+    redisplay();
+}
+
+void MMovieView::setContrast(double value)
+{
+    mFilters.setContrast(value);
+    redisplay();
+}
+
+void MMovieView::setSaturation(double value)
+{
+    mFilters.setSaturation(value);
+    redisplay();
+}
+
+void MMovieView::setHue(double value)
+{
+    mFilters.setHue(value);
+    redisplay();
+}
+
+void MMovieView::turnVideoRightWithValue(bool value)
+{
+    mTransform = value ? MovieViewRenderer::Transform::None : MovieViewRenderer::Transform::Mirror;
+    redisplay();
+}
+
+void MMovieView::turnVideoTopWithValue(bool value)
+{
+    mTransform = value ? MovieViewRenderer::Transform::None : MovieViewRenderer::Transform::Flip;
+    redisplay();
 }
 
 void MMovieView::showLogo()
 {
     mLogoShown = true;
-    update();
+    redisplay();
 }
 
 void MMovieView::hideLogo()
 {
     mLogoShown = false;
-    update();
+    redisplay();
 }
 
-void MMovieView::setMessage(const QString& message)
+void MMovieView::redisplay()
 {
-    mMessage = message;
-    mMessageIsError = false;
-    if (message.isEmpty())
-        mMessageTimer.stop();
+    if (mSurface)
+        mSurface->update();
     else
-        mMessageTimer.start();
-    update();
+        update();
 }
 
-void MMovieView::setError(const QString& error, const QString& info)
+void MMovieView::resizeEvent(QResizeEvent*)
 {
-    mMessage = info.isEmpty() ? error : error + "\n\n" + info;
-    mMessageIsError = true;
-    mMessageTimer.stop();
-    update();
+    if (mSurface)
+        mSurface->setGeometry(rect());
+    updateMovieRect(false);
 }
 
-void MMovieView::paintEvent(QPaintEvent*)
+MovieViewRenderer::Scene MMovieView::frameScene()
 {
-    QPainter painter(this);
-    painter.fillRect(rect(), Qt::black);
-    if (mLogoShown) {
-        QSvgRenderer logo(QStringLiteral(":/images/logo.svg"));
-        if (logo.isValid())
-            logo.render(&painter, logoRect(size(), logo.defaultSize()));
+    if (mMovie && !mHoldFrame)
+        pullImage();
+    return makeScene();
+}
+
+MovieViewRenderer::Scene MMovieView::makeScene() const
+{
+    MovieViewRenderer::Scene scene;
+    const MSize size = viewSize();
+    scene.viewSize = QSizeF(size.width, size.height);
+    const MRect frame = movieLayerFrame();
+    if (mMovie) {
+        scene.picture = mImage;
+        scene.pictureSerial = mImageSerial;
+        scene.pictureRect = toTopLeft(frame);
     }
-    if (mMessage.isEmpty())
-        return;
-    QFont font = painter.font();
-    font.setPixelSize(std::max(14, height() / 20));
-    font.setBold(true);
-    painter.setFont(font);
-    const QRect textRect = rect().adjusted(16, 12, -16, -12);
-    const int flags = (mMessageIsError ? Qt::AlignCenter : Qt::AlignTop | Qt::AlignLeft) | Qt::TextWordWrap;
-    painter.setPen(QColor(0, 0, 0, 200));
-    painter.drawText(textRect.translated(1, 1), flags, mMessage);
-    painter.setPen(mMessageIsError ? QColor(255, 120, 100) : QColor(255, 255, 255));
-    painter.drawText(textRect, flags, mMessage);
+    if (mLogoShown && !mLogo.isNull()) {
+        const QSizeF logoSize = mLogo.size();
+        const QPointF centre(size.width / 2, size.height / 2);
+        scene.overlays.push_back({1, mLogo, QRectF(centre - QPointF(logoSize.width() / 2, logoSize.height() / 2), logoSize)});
+    }
+    const MMovieOSDLayer* layers[] = {&mMessageLayer, &mErrorLayer};
+    int key = 2;
+    for (const MMovieOSDLayer* layer : layers) {
+        if (!layer->isHidden())
+            scene.overlays.push_back({key, layer->currentImage(), toTopLeft(layer->frame(size, frame))});
+        ++key;
+    }
+    scene.filters = mFilters;
+    scene.transform = mTransform;
+    return scene;
+}
+
+QImage MMovieView::currentImage()
+{
+    // The capture shows the frame on screen, not the next one due.
+    mHoldFrame = true;
+    const QImage image = mSurface ? mSurface->grabFramebuffer() : grab().toImage();
+    mHoldFrame = false;
+    return image;
 }

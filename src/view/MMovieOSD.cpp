@@ -1,0 +1,367 @@
+#include "view/MMovieOSD.h"
+
+#include "view/ShadowBlur.h"
+
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QGlyphRun>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRawFont>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+constexpr double kUnwrappedWidth = 1e6;
+
+QPainterPath glyphPath(const QTextLayout& layout, int from, int length)
+{
+    QPainterPath path;
+    const QList<QGlyphRun> runs = layout.glyphRuns(from, length);
+    for (const QGlyphRun& run : runs) {
+        const QRawFont font = run.rawFont();
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i)
+            path.addPath(font.pathForGlyph(glyphs[i]).translated(positions[i]));
+    }
+    return path;
+}
+
+// Consecutive characters that share a span (or none), so that each part is filled once.
+struct Segment {
+    int start;
+    int length;
+    const MStyledString::Span* span;
+};
+
+std::vector<Segment> segmentsOf(const MStyledString& string)
+{
+    std::vector<Segment> segments;
+    const int length = static_cast<int>(string.text.size());
+    for (int i = 0; i < length; ++i) {
+        const MStyledString::Span* owner = nullptr;
+        for (const MStyledString::Span& span : string.spans) {
+            if (i >= span.start && i < span.start + span.length)
+                owner = &span;
+        }
+        if (!segments.empty() && segments.back().span == owner)
+            ++segments.back().length;
+        else
+            segments.push_back({i, 1, owner});
+    }
+    return segments;
+}
+
+QList<QTextLayout::FormatRange> formatsOf(const MStyledString& string)
+{
+    QList<QTextLayout::FormatRange> formats;
+    for (const MStyledString::Span& span : string.spans) {
+        if (!span.italic && !span.bold)
+            continue;
+        QTextLayout::FormatRange range;
+        range.start = span.start;
+        range.length = span.length;
+        if (span.italic)
+            range.format.setFontItalic(true);
+        if (span.bold)
+            range.format.setFontWeight(QFont::Bold);
+        formats.append(range);
+    }
+    return formats;
+}
+
+double alignmentFactor(Qt::Alignment alignment)
+{
+    if (alignment & Qt::AlignHCenter)
+        return 0.5;
+    if (alignment & Qt::AlignRight)
+        return 1.0;
+    return 0.0;
+}
+} // namespace
+
+MMovieOSD::MMovieOSD() = default;
+
+template <typename T> bool MMovieOSD::store(T& field, const T& value, unsigned bits)
+{
+    std::lock_guard lock(mLock);
+    if (field == value)
+        return false;
+    field = value;
+    mUpdateMask |= bits;
+    return true;
+}
+
+void MMovieOSD::initTextRendering()
+{
+    std::lock_guard lock(mLock);
+    mTextColor = QColor(255, 255, 255);
+    mStrokeColor = QColor(0, 0, 0);
+    mStrokeWidth = 10.0f;
+    mAlignment = Qt::AlignHCenter;
+    mLineSpacing = 0;
+    mUpdateMask |= UpdateAttributes;
+}
+
+QColor MMovieOSD::shadowColor() const { std::lock_guard lock(mLock); return mShadowColor; }
+bool MMovieOSD::setShadowColor(const QColor& color) { return store(mShadowColor, color, UpdateShadow | UpdateAttributes); }
+float MMovieOSD::shadowBlur() const { std::lock_guard lock(mLock); return mShadowBlur; }
+bool MMovieOSD::setShadowBlur(float blur) { return store(mShadowBlur, blur, UpdateShadow | UpdateAttributes); }
+float MMovieOSD::shadowOffset() const { std::lock_guard lock(mLock); return mShadowOffset; }
+bool MMovieOSD::setShadowOffset(float offset) { return store(mShadowOffset, offset, UpdateShadow | UpdateAttributes); }
+int MMovieOSD::shadowDarkness() const { std::lock_guard lock(mLock); return mShadowDarkness; }
+bool MMovieOSD::setShadowDarkness(int darkness) { return store(mShadowDarkness, std::max(darkness, 1), UpdateShadow | UpdateAttributes); }
+QString MMovieOSD::fontName() const { std::lock_guard lock(mLock); return mFontName; }
+float MMovieOSD::fontSize() const { std::lock_guard lock(mLock); return mFontSize; }
+
+bool MMovieOSD::setFontName(const QString& name, float size)
+{
+    std::lock_guard lock(mLock);
+    if (mFontName == name && mFontSize == size)
+        return false;
+    mFontName = name;
+    mFontSize = size;
+    mUpdateMask |= UpdateFont | UpdateAttributes | UpdatePlacement;
+    return true;
+}
+
+Qt::Alignment MMovieOSD::textAlignment() const { std::lock_guard lock(mLock); return mAlignment; }
+bool MMovieOSD::setTextAlignment(Qt::Alignment alignment) { return store(mAlignment, alignment, UpdateAttributes); }
+QColor MMovieOSD::textColor() const { std::lock_guard lock(mLock); return mTextColor; }
+bool MMovieOSD::setTextColor(const QColor& color) { return store(mTextColor, color, UpdateAttributes); }
+QColor MMovieOSD::strokeColor() const { std::lock_guard lock(mLock); return mStrokeColor; }
+bool MMovieOSD::setStrokeColor(const QColor& color) { return store(mStrokeColor, color, UpdateAttributes); }
+float MMovieOSD::strokeWidth() const { std::lock_guard lock(mLock); return mStrokeWidth; }
+bool MMovieOSD::setStrokeWidth(float width) { return store(mStrokeWidth, width, UpdateAttributes); }
+float MMovieOSD::lineSpacing() const { std::lock_guard lock(mLock); return mLineSpacing; }
+bool MMovieOSD::setLineSpacing(float spacing) { return store(mLineSpacing, spacing, UpdateAttributes | UpdatePlacement); }
+int MMovieOSD::hPosition() const { std::lock_guard lock(mLock); return mHPosition; }
+bool MMovieOSD::setHPosition(int code) { return store(mHPosition, code, UpdatePlacement); }
+int MMovieOSD::vPosition() const { std::lock_guard lock(mLock); return mVPosition; }
+
+bool MMovieOSD::setVPosition(int code)
+{
+    std::lock_guard lock(mLock);
+    mVPositionPrefs = code;
+    return store(mVPosition, code, UpdatePlacement);
+}
+
+float MMovieOSD::hMargin() const { std::lock_guard lock(mLock); return mHMargin * 100; }
+bool MMovieOSD::setHMargin(float percent) { return store(mHMargin, percent / 100, UpdateAttributes | UpdatePlacement); }
+float MMovieOSD::vMargin() const { std::lock_guard lock(mLock); return mVMargin * 100; }
+bool MMovieOSD::setVMargin(float percent) { return store(mVMargin, percent / 100, UpdatePlacement); }
+
+void MMovieOSD::updateVPosition(bool hasLetterBox)
+{
+    std::lock_guard lock(mLock);
+    if (mVPositionPrefs != 0 && mVPositionPrefs != 4)
+        return;
+    if (hasLetterBox)
+        mVPosition = mVPositionPrefs;
+    else
+        mVPosition = mVPositionPrefs == 4 ? 3 : 1;
+    mUpdateMask |= UpdatePlacement;
+}
+
+QFont MMovieOSD::fontForWidth(double width) const
+{
+    QFont font = mFontName.isEmpty() ? QGuiApplication::font() : QFont(mFontName);
+    if (mFontName.isEmpty())
+        font.setBold(true);
+    const double size = std::max(mFontSize * width / kReferenceWidth, kMinimumFontSize);
+    font.setPixelSize(static_cast<int>(std::lround(size)));
+    return font;
+}
+
+double MMovieOSD::adjustedLineHeight(double width) const
+{
+    std::lock_guard lock(mLock);
+    return QFontMetricsF(fontForWidth(width)).height();
+}
+
+double MMovieOSD::adjustedLineSpacing(double width) const
+{
+    std::lock_guard lock(mLock);
+    return mLineSpacing * width / kReferenceWidth;
+}
+
+double MMovieOSD::autoSizeWidth() const
+{
+    std::lock_guard lock(mLock);
+    return mAutoSizeWidth;
+}
+
+bool MMovieOSD::setViewBounds(const MRect& viewBounds, const MRect& movieRect, double autoSizeWidth)
+{
+    std::lock_guard lock(mLock);
+    const double width = std::max(movieRect.width, autoSizeWidth);
+    if (mViewBounds == viewBounds && mMovieRect == movieRect && mAutoSizeWidth == width)
+        return false;
+    mViewBounds = viewBounds;
+    mMovieRect = movieRect;
+    mAutoSizeWidth = width;
+    mUpdateMask |= UpdateShadow | UpdateFont | UpdateAttributes | UpdatePlacement;
+    if (!mString.isEmpty())
+        mUpdateMask |= UpdateContent;
+    return true;
+}
+
+bool MMovieOSD::setString(const MStyledString& string)
+{
+    return store(mString, string, UpdateContent);
+}
+
+void MMovieOSD::clearContent()
+{
+    std::lock_guard lock(mLock);
+    mString = {};
+    mTexImage = {};
+    mUpdateMask &= ~(UpdateContent | UpdateAttributes | UpdatePlacement);
+}
+
+bool MMovieOSD::hasContent() const
+{
+    std::lock_guard lock(mLock);
+    return !mTexImage.isNull() || (mUpdateMask & UpdateContent);
+}
+
+unsigned MMovieOSD::updateMask() const
+{
+    std::lock_guard lock(mLock);
+    return mUpdateMask;
+}
+
+void MMovieOSD::rebuildPending()
+{
+    if (mUpdateMask & UpdateShadow) {
+        mShadowRadius = scaled(mShadowBlur);
+        mShadowDistance = scaled(mShadowOffset);
+        mUpdateMask &= ~UpdateShadow;
+    }
+    if (mUpdateMask & UpdateFont) {
+        mFont = fontForWidth(mAutoSizeWidth);
+        mUpdateMask &= ~UpdateFont;
+    }
+}
+
+QImage MMovieOSD::makeTexImageForString(const MStyledString& source)
+{
+    std::lock_guard lock(mLock);
+    if (source.isEmpty())
+        return {};
+    rebuildPending();
+    // QTextLayout breaks lines only at the Unicode line separator.
+    MStyledString string = source;
+    string.text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+
+    QTextLayout layout(string.text, mFont);
+    // Lines are aligned here, within the widest line, not within the wrapping width.
+    QTextOption option(Qt::AlignLeft);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.setFormats(formatsOf(string));
+
+    const double wrapWidth = mMovieRect.width * (1 - 2 * mHMargin);
+    const double spacing = scaled(mLineSpacing);
+    double y = 0;
+    double usedWidth = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(wrapWidth > 0 ? wrapWidth : kUnwrappedWidth);
+        line.setPosition(QPointF(0, y));
+        y += line.height() + spacing;
+        usedWidth = std::max(usedWidth, line.naturalTextWidth());
+    }
+    layout.endLayout();
+    const double textHeight = std::max(0.0, y - spacing);
+    const double factor = alignmentFactor(mAlignment);
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        QTextLine line = layout.lineAt(i);
+        line.setPosition(QPointF((usedWidth - line.naturalTextWidth()) * factor, line.y()));
+    }
+
+    const double a = scaled(10);
+    const double b = scaled(15);
+    const QSize size(static_cast<int>(std::ceil(usedWidth + a + b)), static_cast<int>(std::ceil(textHeight + a + b)));
+    QImage canvas(size, QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::transparent);
+    // The text sits a from the top-left edges and b from the others, where the shadow falls.
+    renderString(canvas, layout, string, QPointF(a, a));
+    return canvas;
+}
+
+QColor MMovieOSD::colorOfSpan(const MStyledString::Span* span) const
+{
+    if (!span || !span->color)
+        return mTextColor;
+    QColor color = *span->color;
+    color.setAlphaF(mTextColor.alphaF());
+    return color;
+}
+
+void MMovieOSD::renderString(QImage& canvas, const QTextLayout& layout, const MStyledString& string, QPointF origin) const
+{
+    const std::vector<Segment> segments = segmentsOf(string);
+    auto fill = [&](QPainter& painter) {
+        for (const Segment& segment : segments)
+            painter.fillPath(glyphPath(layout, segment.start, segment.length).translated(origin), colorOfSpan(segment.span));
+    };
+    const double penWidth = mFont.pixelSize() * std::abs(mStrokeWidth) / 100;
+    const QPen pen(mStrokeColor, penWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+
+    // The shadowed pass: outline only for a positive stroke width, the filled text for
+    // none, both for a negative one.
+    QImage pass(canvas.size(), QImage::Format_ARGB32_Premultiplied);
+    pass.fill(Qt::transparent);
+    {
+        QPainter painter(&pass);
+        painter.setRenderHint(QPainter::Antialiasing);
+        if (mStrokeWidth <= 0)
+            fill(painter);
+        if (mStrokeWidth != 0)
+            painter.strokePath(glyphPath(layout, 0, static_cast<int>(string.text.size())).translated(origin), pen);
+    }
+    QImage shadow = pass;
+    {
+        QPainter painter(&shadow);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        painter.fillRect(shadow.rect(), mShadowColor);
+    }
+    ShadowBlur::blur(shadow, mShadowRadius);
+
+    QPainter painter(&canvas);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const int passes = mShadowRadius > 0 ? mShadowDarkness : 1;
+    for (int i = 0; i < passes; ++i) {
+        painter.drawImage(QPointF(mShadowDistance, mShadowDistance), shadow);
+        painter.drawImage(QPointF(0, 0), pass);
+    }
+    fill(painter);
+}
+
+void MMovieOSD::drawOnScreen()
+{
+    std::lock_guard lock(mLock);
+    if (mUpdateMask & UpdateContent) {
+        mUpdateMask &= ~UpdateContent;
+        setTexImage(makeTexImageForString(mString));
+    }
+    mUpdateMask &= ~(UpdateAttributes | UpdatePlacement);
+}
+
+QImage MMovieOSD::texImage() const
+{
+    std::lock_guard lock(mLock);
+    return mTexImage;
+}
+
+void MMovieOSD::setTexImage(const QImage& image)
+{
+    std::lock_guard lock(mLock);
+    mTexImage = image;
+    mUpdateMask &= ~UpdateContent;
+    mUpdateMask |= UpdateAttributes | UpdatePlacement;
+}

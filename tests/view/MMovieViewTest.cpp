@@ -1,0 +1,280 @@
+#include "movie/MMovie.h"
+#include "movie/MovieInfo.h"
+#include "view/MMovieView.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+constexpr int kWidth = 64;
+constexpr int kHeight = 36;
+
+struct Yuv {
+    uint8_t y, cb, cr;
+};
+constexpr Yuv kWhite{235, 128, 128};
+constexpr Yuv kBlack{16, 128, 128};
+constexpr Yuv kGrey{126, 128, 128};
+constexpr Yuv kRed{81, 90, 240};   // BT.601, as a picture of 36 lines is taken
+
+// Top half: white left, black right. Bottom half: grey left, red right. Every quarter
+// differs, so a mirror and a flip are told apart.
+std::shared_ptr<MImage> makeQuarters()
+{
+    auto image = std::make_shared<MImage>(kWidth, kHeight);
+    for (int y = 0; y < kHeight; ++y) {
+        uint8_t* line = image->bytes() + y * image->stride();
+        for (int pair = 0; pair < kWidth / 2; ++pair) {
+            const bool left = pair < kWidth / 4;
+            const Yuv c = y < kHeight / 2 ? (left ? kWhite : kBlack) : (left ? kGrey : kRed);
+            const uint8_t bytes[4] = {c.cb, c.y, c.cr, c.y};
+            std::memcpy(line + pair * 4, bytes, 4);
+        }
+    }
+    return image;
+}
+
+MovieInfo& emptyInfo()
+{
+    static MovieInfo info;
+    return info;
+}
+
+// A paused movie whose every frame is the quarters picture; each nextImage() call may hand
+// out a fresh copy so that replacing and releasing frames can be watched.
+class FakeMovie : public MMovie {
+public:
+    FakeMovie()
+        : MMovie("fake.avi", emptyInfo())
+    {
+        _adjustedSize = {kWidth, kHeight};
+    }
+
+    MImageRef nextImage(double displayHostTime) override
+    {
+        ++calls;
+        lastDisplayTime = displayHostTime;
+        if (freshEachCall || !handedOut)
+            handedOut = makeQuarters();
+        return handedOut;
+    }
+    float rate() const override { return playRate; }
+
+    int calls = 0;
+    double lastDisplayTime = 0;
+    bool freshEachCall = false;
+    float playRate = 0;
+    std::shared_ptr<MImage> handedOut;
+};
+
+class MMovieViewTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        view.resize(320, 180);
+        view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    }
+    void TearDown() override { view.setMovie(nullptr); }
+
+    // Shows the movie and lets one paint pull its frame.
+    QImage showMovie()
+    {
+        view.hideLogo();
+        view.setMovie(&movie);
+        QTest::qWait(50);
+        return grab();
+    }
+    QImage grab()
+    {
+        QImage image = view.currentImage();
+        image.setDevicePixelRatio(1);
+        return image.scaled(320, 180).convertToFormat(QImage::Format_RGB32);
+    }
+
+    MMovieView view;
+    FakeMovie movie;
+};
+
+// Centres of the picture's quarters in a 320 x 180 view.
+const QPoint kTopLeft(80, 45), kTopRight(240, 45), kBottomLeft(80, 135), kBottomRight(240, 135);
+
+::testing::AssertionResult near(QRgb actual, QRgb expected, int tolerance = 12)
+{
+    const int d = std::max({std::abs(qRed(actual) - qRed(expected)), std::abs(qGreen(actual) - qGreen(expected)),
+                            std::abs(qBlue(actual) - qBlue(expected))});
+    if (d <= tolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << QColor(actual).name().toStdString() << " is not " << QColor(expected).name().toStdString();
+}
+
+const QRgb kWhiteRgb = qRgb(255, 255, 255), kBlackRgb = qRgb(0, 0, 0), kGreyRgb = qRgb(128, 128, 128), kRedRgb = qRgb(255, 0, 0);
+} // namespace
+
+TEST_F(MMovieViewTest, ShowsTheUyvyPictureInItsColours)
+{
+    const QImage image = showMovie();
+    ASSERT_FALSE(image.isNull());
+    EXPECT_TRUE(near(image.pixel(kTopLeft), kWhiteRgb));
+    EXPECT_TRUE(near(image.pixel(kTopRight), kBlackRgb));
+    EXPECT_TRUE(near(image.pixel(kBottomLeft), kGreyRgb));
+    EXPECT_TRUE(near(image.pixel(kBottomRight), kRedRgb));
+    EXPECT_GT(movie.lastDisplayTime, 0.0);
+}
+
+TEST_F(MMovieViewTest, MirrorAndFlipReplaceEachOther)
+{
+    showMovie();
+    view.turnVideoRightWithValue(false);
+    QImage image = grab();
+    EXPECT_TRUE(near(image.pixel(kTopLeft), kBlackRgb));
+    EXPECT_TRUE(near(image.pixel(kTopRight), kWhiteRgb));
+    EXPECT_TRUE(near(image.pixel(kBottomLeft), kRedRgb));
+
+    view.turnVideoTopWithValue(false);   // flipped, no longer mirrored
+    image = grab();
+    EXPECT_TRUE(near(image.pixel(kTopLeft), kGreyRgb));
+    EXPECT_TRUE(near(image.pixel(kTopRight), kRedRgb));
+    EXPECT_TRUE(near(image.pixel(kBottomLeft), kWhiteRgb));
+
+    view.turnVideoTopWithValue(true);
+    image = grab();
+    EXPECT_TRUE(near(image.pixel(kTopLeft), kWhiteRgb));
+    EXPECT_TRUE(near(image.pixel(kBottomRight), kRedRgb));
+}
+
+TEST_F(MMovieViewTest, ColourControlsChangeThePicture)
+{
+    const QImage before = showMovie();
+    view.setBrightness(0.5);
+    const QImage brighter = grab();
+    EXPECT_GT(qGray(brighter.pixel(kBottomLeft)), qGray(before.pixel(kBottomLeft)) + 80);
+    EXPECT_GT(qGray(brighter.pixel(kTopRight)), qGray(before.pixel(kTopRight)) + 80);
+
+    view.setBrightness(0);
+    view.setSaturation(0);
+    const QImage grey = grab();
+    const QRgb red = grey.pixel(kBottomRight);
+    EXPECT_NEAR(qRed(red), qGreen(red), 3);
+    EXPECT_NEAR(qRed(red), qBlue(red), 3);
+
+    view.setSaturation(1);
+    view.setHue(3.14);   // red turns towards cyan
+    const QRgb turned = grab().pixel(kBottomRight);
+    EXPECT_LT(qRed(turned), qGreen(turned));
+    EXPECT_LT(qRed(turned), qBlue(turned));
+}
+
+TEST_F(MMovieViewTest, LogoShowsWithoutAMovie)
+{
+    view.showLogo();
+    const QImage withLogo = grab();
+    EXPECT_TRUE(view.isLogoShown());
+    EXPECT_GT(qGray(withLogo.pixel(160, 90)), 20);
+    EXPECT_TRUE(near(withLogo.pixel(5, 5), kBlackRgb, 2));
+    view.hideLogo();
+    EXPECT_TRUE(near(grab().pixel(160, 90), kBlackRgb, 2));
+}
+
+TEST_F(MMovieViewTest, PictureKeepsItsAspectRatio)
+{
+    view.resize(320, 320);
+    QTest::qWait(20);
+    view.hideLogo();
+    view.setMovie(&movie);
+    QTest::qWait(50);
+    QImage image = view.currentImage();
+    image.setDevicePixelRatio(1);
+    image = image.scaled(320, 320).convertToFormat(QImage::Format_RGB32);
+    // 64 x 36 across 320 points is 180 high, centred: bands of 70 above and below.
+    EXPECT_TRUE(near(image.pixel(80, 30), kBlackRgb, 2));
+    EXPECT_TRUE(near(image.pixel(80, 100), kWhiteRgb));
+    EXPECT_TRUE(near(image.pixel(80, 290), kBlackRgb, 2));
+    const MRect rect = view.movieRect();
+    EXPECT_DOUBLE_EQ(rect.y, 70);
+    EXPECT_DOUBLE_EQ(rect.height, 180);
+}
+
+TEST_F(MMovieViewTest, HoldsTheShownFrameAndDropsItWithTheMovie)
+{
+    movie.freshEachCall = true;
+    showMovie();
+    const MImageRef shown = view.shownImage();
+    ASSERT_TRUE(shown);
+    // A capture shows the frame on screen and takes no newer one.
+    const int calls = movie.calls;
+    view.currentImage();
+    EXPECT_EQ(movie.calls, calls);
+    EXPECT_EQ(view.shownImage(), shown);
+
+    view.setMovie(nullptr);
+    EXPECT_FALSE(view.shownImage());
+    movie.handedOut.reset();
+    EXPECT_EQ(shown.use_count(), 1);   // only this test's reference is left
+}
+
+TEST_F(MMovieViewTest, PausedMovieRedrawsOncePerTimeChangeAndPlayingOneFollowsTheRefresh)
+{
+    showMovie();
+    int calls = movie.calls;
+    view.currentTimeChanged();
+    QTest::qWait(60);
+    EXPECT_EQ(movie.calls, calls + 1);
+    QTest::qWait(100);
+    EXPECT_EQ(movie.calls, calls + 1);   // no drawing while paused
+
+    movie.playRate = 1;
+    view.playbackRateChanged();
+    calls = movie.calls;
+    QTest::qWait(300);
+    EXPECT_GT(movie.calls, calls + 5);
+    view.currentTimeChanged();   // no extra drawing while playing is harmless either way
+
+    movie.playRate = 0;
+    view.playbackRateChanged();
+    QTest::qWait(60);
+    calls = movie.calls;
+    QTest::qWait(150);
+    EXPECT_EQ(movie.calls, calls);
+}
+
+TEST_F(MMovieViewTest, MessageShowsForItsIntervalAndANewOneRestartsIt)
+{
+    view.hideLogo();
+    const QImage empty = grab();
+    view.setMessageHideInterval(1.0f);
+    view.setMessage(QStringLiteral("FIRST MESSAGE"));
+    EXPECT_EQ(view.message(), QStringLiteral("FIRST MESSAGE"));
+    // The message sits at the top left of the picture, which is the whole view here.
+    const QImage shown = grab();
+    int changed = 0;
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 160; ++x)
+            changed += shown.pixel(x, y) != empty.pixel(x, y) ? 1 : 0;
+    EXPECT_GT(changed, 50);
+
+    QTest::qWait(600);
+    view.setMessage(QStringLiteral("SECOND"));
+    QTest::qWait(600);
+    EXPECT_EQ(view.message(), QStringLiteral("SECOND"));
+    QTRY_VERIFY_WITH_TIMEOUT(view.message().isEmpty(), 3000);
+    EXPECT_EQ(grab(), empty);
+}
+
+TEST_F(MMovieViewTest, ErrorStaysUntilCleared)
+{
+    view.hideLogo();
+    const QImage empty = grab();
+    view.setMessageHideInterval(0.05f);
+    view.setError(QStringLiteral("Cannot open file"), QStringLiteral("/tmp/x.avi"));
+    EXPECT_EQ(view.errorText(), QStringLiteral("Cannot open file\n\n/tmp/x.avi"));
+    QTest::qWait(150);
+    EXPECT_FALSE(view.errorText().isEmpty());
+    EXPECT_NE(grab(), empty);
+    view.setError(QString(), QString());
+    EXPECT_TRUE(view.errorText().isEmpty());
+    EXPECT_EQ(grab(), empty);
+}

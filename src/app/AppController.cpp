@@ -82,6 +82,8 @@ void AppController::connectControls()
     MainWindow& w = *mMainWindow;
     connect(w.mBtnFileOpen, &QToolButton::clicked, this, &AppController::openFileAction);
     connect(w.mActOpen, &QAction::triggered, this, &AppController::openFileAction);
+    connect(w.mBtn1Ch, &QToolButton::clicked, this, &AppController::touchBtn1ch);
+    connect(w.mBtn2Ch, &QToolButton::clicked, this, &AppController::touchBtn2ch);
     connect(w.mBtnSetup, &QToolButton::clicked, this, &AppController::touchBtnSetup);
     connect(w.mActSetting, &QAction::triggered, this, &AppController::touchBtnSetup);
     connect(w.mBtnFileList, &QToolButton::clicked, this, &AppController::touchBtnFileList);

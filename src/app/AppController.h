@@ -107,6 +107,11 @@ public:
     void setRangeRepeatRange(double location, double length);
     void touchBtnStop();
     void touchBtnSetup();
+    // Front (1ch) and rear (2ch) camera.
+    void touchBtn1ch();
+    void touchBtn2ch();
+    void setVideoTrackAtIndex(int index, bool enabled);
+    bool isFrontCameraShown() const { return mIs1ChMode; }
     void updateTimeUI();
     void updatePlayUI();
     // The dashboard for the playback time: GPS read-outs of that second and the graph marker.
@@ -126,6 +131,7 @@ private:
     void unwatchMovie();
     bool isCurrentMovie(quint64 serial) const;
     void setMessage(const QString& message);
+    void switchCamera(bool front);
 
     void initTarvoxData();
     void initUIItem();

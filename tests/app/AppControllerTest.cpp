@@ -34,9 +34,11 @@ public:
     float rate() const override { return mRate; }
     void setRate(float rate) override { mRate = rate; }
     void gotoTime(float time) override { mTime = time; }
+    void seekByTime(float delta) override { mSeeks.push_back(delta); }
 
     float mTime = 0;
     float mRate = 0;
+    std::vector<float> mSeeks;
 };
 
 class FakeMovieFactory : public MovieFactory {
@@ -278,6 +280,28 @@ TEST_F(AppControllerTest, CameraSettingsButtonNeedsAFolderWithSetupCfg)
     QMessageBox* alert = window.findChild<QMessageBox*>();
     ASSERT_NE(alert, nullptr);
     EXPECT_EQ(alert->text(), text("msg_set_up_the_path_by_clicking"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AppControllerTest, CameraButtonsSwitchAfterAPauseAndShowANewFrame)
+{
+    QSignalSpy alerts(controller.get(), &AppController::alertShown);
+    controller->touchBtn2ch();
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_EQ(alerts.front().front().toString(), text("msg_no_file_is_currently_played"));
+
+    controller->openFile(cardPath);
+    doubleClickRow(0);
+    auto* movie = static_cast<FakeMovie*>(controller->movie());
+    controller->touchBtn1ch(); // already the front camera: nothing, not even a wait
+    controller->touchBtn2ch();
+    EXPECT_FALSE(controller->isFrontCameraShown());
+    EXPECT_TRUE(movie->mSeeks.empty());
+    QTRY_COMPARE_WITH_TIMEOUT(movie->mSeeks.size(), size_t(1), 2000);
+    EXPECT_FLOAT_EQ(movie->mSeeks.front(), 0.01f);
 }
 
 } // namespace

@@ -1,0 +1,115 @@
+#include "dashcam/ExportCommand.h"
+
+#include "dashcam/FileByteSource.h"
+#include "dashcam/RecordingTelemetry.h"
+#include "dashcam/TrackExport.h"
+
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <optional>
+
+namespace {
+enum class Format { Gpx, Kml, Csv };
+
+struct Request {
+    Format format = Format::Gpx;
+    QString output;
+    QStringList inputs;
+};
+
+constexpr auto kUsage = "usage: dashview export --gpx|--kml|--csv -o OUT RECORDING...";
+
+std::optional<Request> parse(const QStringList& args, QTextStream& err)
+{
+    Request request;
+    int formats = 0;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& arg = args.at(i);
+        if (arg == QLatin1String("--gpx") || arg == QLatin1String("--kml") || arg == QLatin1String("--csv")) {
+            request.format = arg == QLatin1String("--gpx") ? Format::Gpx : arg == QLatin1String("--kml") ? Format::Kml : Format::Csv;
+            ++formats;
+        } else if (arg == QLatin1String("-o") && i + 1 < args.size()) {
+            request.output = args.at(++i);
+        } else if (arg.startsWith(QLatin1Char('-')) && arg != QLatin1String("-")) {
+            err << "dashview export: unknown option " << arg << "\n" << kUsage << "\n";
+            return std::nullopt;
+        } else {
+            request.inputs << arg;
+        }
+    }
+    if (formats != 1 || request.output.isEmpty() || request.inputs.isEmpty()) {
+        err << kUsage << "\n";
+        return std::nullopt;
+    }
+    return request;
+}
+
+// The camera's files start with a RIFF AVI header and hold their movie list at 4096.
+bool hasCameraLayout(const QString& path)
+{
+    const FileByteSource file(path.toStdString());
+    char riff[12];
+    char movi[12];
+    return file.read(0, riff, 12) && file.read(4096, movi, 12) && std::string_view(riff, 4) == "RIFF"
+        && std::string_view(riff + 8, 4) == "AVI " && std::string_view(movi, 4) == "LIST" && std::string_view(movi + 8, 4) == "movi";
+}
+
+std::optional<RecordingTrack> readTrack(const QString& path, QTextStream& err)
+{
+    if (!QFileInfo(path).isFile()) {
+        err << "dashview export: " << path << ": no such file\n";
+        return std::nullopt;
+    }
+    if (!hasCameraLayout(path)) {
+        err << "dashview export: " << path << ": not a dash-camera recording\n";
+        return std::nullopt;
+    }
+    const RecordingTelemetry telemetry = readRecordingTelemetry(path.toStdString());
+    if (telemetry.source == RecordingTelemetry::Source::None) {
+        err << "dashview export: " << path << ": cannot be read\n";
+        return std::nullopt;
+    }
+    return RecordingTrack { QFileInfo(path).fileName(), gpsTrack(telemetry), telemetry.mData04stGSensorXArr,
+                            telemetry.mData04stGSensorYArr, telemetry.mData04stGSensorZArr, telemetry.mFrameWithTotalTime };
+}
+
+QByteArray document(Format format, const std::vector<RecordingTrack>& tracks)
+{
+    switch (format) {
+    case Format::Gpx:
+        return TrackExport::gpx(tracks);
+    case Format::Kml:
+        return TrackExport::kml(tracks);
+    case Format::Csv:
+        return TrackExport::csv(tracks);
+    }
+    return {};
+}
+} // namespace
+
+int runExportCommand(const QStringList& args, QTextStream& err)
+{
+    const std::optional<Request> request = parse(args, err);
+    if (!request)
+        return 2;
+    const QFileInfo output(request->output);
+    std::vector<RecordingTrack> tracks;
+    for (const QString& input : request->inputs) {
+        // Writing over a recording would lose it.
+        if (QFileInfo(input).exists() && output.exists() && QFileInfo(input).canonicalFilePath() == output.canonicalFilePath()) {
+            err << "dashview export: " << request->output << " is one of the recordings; choose another output\n";
+            return 1;
+        }
+        std::optional<RecordingTrack> track = readTrack(input, err);
+        if (!track)
+            return 1;
+        tracks.push_back(std::move(*track));
+    }
+    QSaveFile file(request->output);
+    if (!file.open(QIODevice::WriteOnly) || file.write(document(request->format, tracks)) < 0 || !file.commit()) {
+        err << "dashview export: cannot write " << request->output << ": " << file.errorString() << "\n";
+        return 1;
+    }
+    return 0;
+}

@@ -1,5 +1,7 @@
 #include "movie/MMovie.h"
 
+#include "movie/MovieFileExtensions.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -20,6 +22,11 @@ MMovie::MMovie(const std::string& path, MovieInfo& info)
 }
 
 MMovie::~MMovie() = default;
+
+const std::vector<std::string>& MMovie::fileExtensions()
+{
+    return movieFileExtensions();
+}
 
 bool MMovie::checkMovieURL(const std::string& path, Error& error)
 {

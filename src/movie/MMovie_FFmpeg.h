@@ -1,5 +1,6 @@
 #pragma once
 
+#include "movie/FFDecodingOptions.h"
 #include "movie/MMovie.h"
 
 #include <atomic>
@@ -14,6 +15,7 @@ class FFVideoTrack;
 class PictureClock;
 class PlayLock;
 struct AVFormatContext;
+struct AVPacket;
 struct CommandRequest;
 
 // The movie played by our own engine on the FFmpeg libraries: one command thread that reads
@@ -22,7 +24,8 @@ class MMovie_FFmpeg final : public MMovie {
 public:
     // Takes over the probe's record. Fails with the record untouched-but-consumed and an
     // error: domain "FFmpeg" code 10000 for a non-file URL, else the failing step's code.
-    static std::unique_ptr<MMovie> create(const std::string& path, MovieInfo&& info, bool digitalAudioOut, Error& error);
+    static std::unique_ptr<MMovie> create(const std::string& path, MovieInfo&& info, bool digitalAudioOut, Error& error,
+        const FFDecodingOptions& options = {});
     ~MMovie_FFmpeg() override;
 
     std::string name() const override { return "FFmpeg"; }
@@ -48,15 +51,20 @@ public:
     bool quitRequested() const { return _quitRequested; }
     bool canDecodeVideo() const;
     PlayLock& playLock() { return *_playLock; }
-    void videoTrackDecodedTime(FFVideoTrack& track, double time);
+    // After each decoded picture; true when the track is the main one (the caller then
+    // posts the current-time notification once out of its step).
+    bool videoTrackDecodedTime(FFVideoTrack& track, double time);
+    void postNotification(MMovieNotification notification) { post(notification); }
     // From the main audio track's output: a correction of the picture clock in seconds.
     void audioTrackFineTuningTime(FFAudioTrack& track, double seconds);
     double lastDecodedTime() const { return _lastDecodedTime; }
 
 private:
+    enum class ReadResult { Read, QueueFull, EndOfFile };
+
     MMovie_FFmpeg(const std::string& path, MovieInfo& info);
 
-    bool initAVCodec(int& errorCode, bool digitalAudioOut);
+    bool initAVCodec(int& errorCode, bool digitalAudioOut, const FFDecodingOptions& options);
     void initPlayback();
     void cleanupPlayback();
     void cleanupAVCodec();
@@ -64,22 +72,22 @@ private:
     // Command thread.
     void playThreadFunc();
     void execute(const CommandRequest& request);
-    void playFunc();
+    void runSeek(const CommandRequest& request);
+    void runPlay();
+    // True when the movie played to its end; false when a request or quit ended the run.
+    bool playFunc();
     void pauseFunc();
     void seekFunc(double target, bool forceBackward);
-    bool seekDemuxer(double target, bool backward);
-    void endOfMovie();
-    bool readFrame();
-    bool videoQueuesFull() const;
+    bool seekDemuxer(FFVideoTrack& main, double target, bool backward);
+    bool queueDrainMarkers();
+    bool drainAfterEndOfFile();
+    ReadResult readFrame();
     void clearAVData();
-    void drainAfterEndOfFile();
-    bool requestWaiting() const;
-    void sleepUnlessRequest(int milliseconds) const;
     void wakeVideoTracks();
 
+    // The last enabled video track becomes the main one.
     FFVideoTrack* pickMainVideoTrack();
-    FFVideoTrack* videoTrackAt(size_t index) const;
-    MImageRef handOut(FFVideoTrack& track, double hostTime);
+    MImageRef handOut(double hostTime, int& picturesTaken);
 
     FormatContextPtr _formatContext;
     std::vector<std::shared_ptr<FFVideoTrack>> _videoEngineTracks;
@@ -90,10 +98,15 @@ private:
     std::unique_ptr<CommandSlot> _commandSlot;
     std::unique_ptr<PlayLock> _playLock;
     std::unique_ptr<PictureClock> _clock;
+    // Every use of the demuxer: reads, seeks, index insertions.
     std::mutex _frameReadMutex;
+    // The picture hand-out against the tracks' teardown.
     std::mutex _trackMutex;
     std::thread _commandThread;
+    // Used by the command thread only.
+    AVPacket* _readPacket = nullptr;
 
+    std::atomic<int> _command = 0;
     std::atomic<bool> _running = false;
     std::atomic<bool> _quitRequested = false;
     std::atomic<bool> _cleanedUp = false;
@@ -101,7 +114,7 @@ private:
     std::atomic<bool> _dispatchPacket = false;
     std::atomic<bool> _seeking = false;
     std::atomic<bool> _seekComplete = false;
-    std::atomic<bool> _playing = false;
+    std::atomic<bool> _rebasePending = false;
     std::atomic<bool> _fileEnded = false;
     std::atomic<bool> _movieEndNotificationPosted = false;
     std::atomic<bool> _atEnd = false;

@@ -1,0 +1,259 @@
+#include "movie/CommandSlot.h"
+#include "movie/FFVideoTrack.h"
+#include "movie/MMovie_FFmpeg.h"
+#include "movie/MovieLog.h"
+#include "movie/PlayLock.h"
+
+extern "C" {
+#include <libavformat/avformat.h>
+}
+
+#include <chrono>
+
+namespace {
+using std::chrono::milliseconds;
+// The reader's pause when the queues are full: short while a seek waits for its picture.
+constexpr milliseconds kPlayPoll{10};
+constexpr milliseconds kSeekPoll{3};
+// At the end of the file, a drain that makes no progress for this long is over.
+constexpr auto kDrainStall = std::chrono::seconds(1);
+} // namespace
+
+void MMovie_FFmpeg::playThreadFunc()
+{
+    while (!_quitRequested) {
+        const std::optional<CommandRequest> request = _commandSlot->take();
+        if (!request)
+            break;
+        execute(*request);
+    }
+    _running = false;
+}
+
+void MMovie_FFmpeg::execute(const CommandRequest& request)
+{
+    switch (request.command) {
+    case Command::Seek: runSeek(request); return;
+    case Command::Play: runPlay(); return;
+    case Command::Pause: pauseFunc(); return;
+    case Command::None: return;
+    }
+}
+
+void MMovie_FFmpeg::runSeek(const CommandRequest& request)
+{
+    _command = static_cast<int>(Command::Seek);
+    seekFunc(request.seekTime, request.backward);
+    _command = static_cast<int>(Command::None);
+    _commandSlot->finishedSeek();
+    if (_fileEnded && !_movieEndNotificationPosted.exchange(true))
+        post(MMovieNotification::End);
+    if (_quitRequested)
+        return;
+    if (_commandSlot->hasRequest()) {
+        // A newer request goes first; a play or pause given with this seek still counts.
+        _commandSlot->keepIntent(request.afterSeek);
+        return;
+    }
+    switch (request.afterSeek) {
+    case Command::Play: runPlay(); return;
+    case Command::Pause: pauseFunc(); return;
+    default:
+        if (_playAfterSeek)
+            runPlay();
+        return;
+    }
+}
+
+void MMovie_FFmpeg::runPlay()
+{
+    if (_atEnd) {
+        _command = static_cast<int>(Command::Seek);
+        seekFunc(0, true);
+        _command = static_cast<int>(Command::None);
+    }
+    _command = static_cast<int>(Command::Play);
+    post(MMovieNotification::RateChange);
+    const bool reachedEnd = playFunc();
+    _command = static_cast<int>(Command::None);
+    if (_quitRequested)
+        return;
+    if (!reachedEnd) {
+        if (_commandSlot->pauseWaiting())
+            post(MMovieNotification::RateChange);
+        return;
+    }
+    _currentTime = duration();
+    _atEnd = true;
+    _movieEndNotificationPosted = true;
+    post(MMovieNotification::CurrentTime);
+    post(MMovieNotification::End);
+}
+
+bool MMovie_FFmpeg::playFunc()
+{
+    _playAfterSeek = true;
+    _dispatchPacket = true;
+    _dispatchNextImage = true;
+    wakeVideoTracks();
+    while (!_quitRequested && !_commandSlot->hasRequest()) {
+        pickMainVideoTrack();
+        switch (readFrame()) {
+        case ReadResult::Read: break;
+        case ReadResult::QueueFull: _commandSlot->waitForRequest(kPlayPoll); break;
+        case ReadResult::EndOfFile: return drainAfterEndOfFile();
+        }
+    }
+    return false;
+}
+
+void MMovie_FFmpeg::pauseFunc()
+{
+    _command = static_cast<int>(Command::Pause);
+    _dispatchPacket = false;
+    _playAfterSeek = false;
+    _dispatchNextImage = false;
+    _command = static_cast<int>(Command::None);
+}
+
+bool MMovie_FFmpeg::queueDrainMarkers()
+{
+    for (const auto& video : _videoEngineTracks) {
+        if (!video->isEnabled())
+            continue;
+        while (!video->putDrain()) {
+            if (_quitRequested || _commandSlot->hasRequest())
+                return false;
+            _commandSlot->waitForRequest(kPlayPoll);
+        }
+    }
+    return true;
+}
+
+// The end of the file is the end of the movie only once the main track's last pictures
+// were decoded and shown. Nothing moving for kDrainStall (no view asking) ends it too.
+bool MMovie_FFmpeg::drainAfterEndOfFile()
+{
+    if (!queueDrainMarkers())
+        return false;
+    auto lastProgress = std::chrono::steady_clock::now();
+    unsigned lastState = ~0u;
+    while (!_quitRequested && !_commandSlot->hasRequest()) {
+        FFVideoTrack* main = _mainVideoTrack;
+        const unsigned queued = main->imageQueue().count();
+        const unsigned packets = main->packetQueue().count();
+        if (packets == 0 && main->isDrained() && queued == 0)
+            return true;
+        const unsigned state = queued + (packets << 8) + (main->isDrained() ? 1u << 24 : 0);
+        const auto now = std::chrono::steady_clock::now();
+        if (state != lastState) {
+            lastState = state;
+            lastProgress = now;
+        } else if (now - lastProgress > kDrainStall) {
+            return true;
+        }
+        _commandSlot->waitForRequest(kPlayPoll);
+    }
+    return false;
+}
+
+void MMovie_FFmpeg::seekFunc(double target, bool forceBackward)
+{
+    if (isIndexing() && target > _indexedDuration && _indexedDuration < duration())
+        target = _indexedDuration;
+    if (target > duration()) {
+        _fileEnded = true;
+        return;
+    }
+    FFVideoTrack* main = pickMainVideoTrack();
+    const bool backward = forceBackward || target <= _lastDecodedTime;
+    if (!seekDemuxer(*main, target, backward)) {
+        movieLog("seek to %.3f refused; the position stays", target);
+        return;
+    }
+    if (!_playLock->lock(_quitRequested))
+        return;
+    clearAVData();
+    _playLock->unlock();
+    _atEnd = false;
+    _seekComplete = false;
+    _seeking = true;
+    _dispatchPacket = true;
+    wakeVideoTracks();
+    // Until the first picture at the new place is decoded; at the end of the file the
+    // decoder is drained for it.
+    bool endOfFile = false;
+    while (!_quitRequested && !_seekComplete && !_commandSlot->hasRequest()) {
+        if (endOfFile) {
+            if (_mainVideoTrack.load()->isDrained())
+                break;
+            _commandSlot->waitForRequest(kSeekPoll);
+            continue;
+        }
+        switch (readFrame()) {
+        case ReadResult::Read: break;
+        case ReadResult::QueueFull: _commandSlot->waitForRequest(kSeekPoll); break;
+        case ReadResult::EndOfFile: endOfFile = queueDrainMarkers(); break;
+        }
+    }
+    _dispatchPacket = false;
+    _seeking = false;
+    _seekComplete = false;
+}
+
+// A refused forward seek is tried backward; a refused backward seek leaves the position.
+bool MMovie_FFmpeg::seekDemuxer(FFVideoTrack& main, double target, bool backward)
+{
+    const int64_t timestamp = main.timestampFromSeconds(target);
+    std::lock_guard guard(_frameReadMutex);
+    int result = av_seek_frame(_formatContext.get(), main.streamIndex(), timestamp, backward ? AVSEEK_FLAG_BACKWARD : 0);
+    if (result < 0 && !backward)
+        result = av_seek_frame(_formatContext.get(), main.streamIndex(), timestamp, AVSEEK_FLAG_BACKWARD);
+    return result >= 0;
+}
+
+void MMovie_FFmpeg::clearAVData()
+{
+    for (const auto& video : _videoEngineTracks)
+        video->clearQueue();
+    _rebasePending = true;
+}
+
+MMovie_FFmpeg::ReadResult MMovie_FFmpeg::readFrame()
+{
+    for (const auto& video : _videoEngineTracks)
+        if (video->isEnabled() && video->isQueueFull())
+            return ReadResult::QueueFull;
+    int result;
+    {
+        std::lock_guard guard(_frameReadMutex);
+        result = av_read_frame(_formatContext.get(), _readPacket);
+    }
+    if (result == AVERROR(EAGAIN))
+        return ReadResult::QueueFull;
+    if (result < 0)
+        return ReadResult::EndOfFile;
+    for (const auto& video : _videoEngineTracks) {
+        if (video->isEnabled() && video->streamIndex() == _readPacket->stream_index) {
+            video->putPacket(_readPacket);
+            break;
+        }
+    }
+    av_packet_unref(_readPacket);
+    return ReadResult::Read;
+}
+
+bool MMovie_FFmpeg::canDecodeVideo() const
+{
+    return _dispatchPacket && !(_seeking && _seekComplete);
+}
+
+bool MMovie_FFmpeg::videoTrackDecodedTime(FFVideoTrack& track, double time)
+{
+    if (&track != _mainVideoTrack.load())
+        return false;
+    if (_seeking)
+        _seekComplete = true;
+    _lastDecodedTime = time;
+    return true;
+}

@@ -1,0 +1,70 @@
+#include "movie/CommandRequest.h"
+#include "movie/FFVideoTrack.h"
+#include "movie/MMovie_FFmpeg.h"
+#include "movie/PictureClock.h"
+#include "movie/PlayLock.h"
+
+MImageRef MMovie_FFmpeg::nextImage(double displayHostTime)
+{
+    MImageRef shown;
+    int picturesTaken = 0;
+    {
+        std::lock_guard guard(_trackMutex);
+        if (_quitRequested || !_mainVideoTrack)
+            return {};
+        shown = handOut(displayHostTime, picturesTaken);
+    }
+    for (int i = 0; i < picturesTaken; ++i)
+        post(MMovieNotification::CurrentTime);
+    return shown;
+}
+
+// Every picture that is due leaves the queue and only the last is shown: late pictures are
+// skipped here and nowhere else. The first picture after a seek re-bases the clock, also
+// while paused, where it is the only one shown.
+MImageRef MMovie_FFmpeg::handOut(double hostTime, int& picturesTaken)
+{
+    const bool playing = _dispatchNextImage;
+    if (!playing && !_rebasePending) {
+        _clock->setOrigin(hostTime >= 0 ? hostTime - _currentTime : 0);
+        return {};
+    }
+    FFVideoTrack* track = playing ? pickMainVideoTrack() : _mainVideoTrack.load();
+    PlayLock::Step step(*_playLock);
+    if (!step.entered())
+        return {};
+    MImageRef shown;
+    {
+        ImageQueue& queue = track->imageQueue();
+        const auto lock = queue.lock();
+        while (const std::shared_ptr<MImage>& front = queue.front()) {
+            const double time = front->time();
+            if (hostTime < 0) {
+                shown = front;
+                _currentTime = time;
+                break;
+            }
+            if (_rebasePending.exchange(false))
+                _clock->rebase(hostTime, time);
+            else if (!_clock->isDue(time, hostTime))
+                break;
+            shown = queue.popFront();
+            _currentTime = time;
+            _atEnd = false;
+            ++picturesTaken;
+            if (!playing)
+                break;
+        }
+    }
+    if (picturesTaken > 0)
+        track->wake();
+    if (hostTime < 0) {
+        _clock->setOrigin(0);
+        return shown;
+    }
+    if (shown)
+        _clock->setOrigin(_clock->origin() - _avFineTuningTime);
+    else if (playing && _command == static_cast<int>(Command::None))
+        _clock->setOrigin(hostTime - _currentTime);
+    return shown;
+}

@@ -1,0 +1,256 @@
+#include "NotificationRecorder.h"
+#include "TestMedia.h"
+
+#include "movie/HeadlessDisplay.h"
+#include "movie/MMovie_FFmpeg.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <thread>
+
+namespace {
+
+using Shown = HeadlessDisplay::Shown;
+
+// Waits are generous: the sanitizer builds run several times slower.
+constexpr double kWait = 20;
+constexpr double kFrame = 1.0 / 30;
+
+// An open movie with a recorder and a display asking for pictures at 60 Hz.
+struct Player {
+    explicit Player(const std::string& path)
+    {
+        MovieInfo info;
+        Error error;
+        if (!MMovie::getMovieInfo(info, path, error))
+            throw std::runtime_error("probe failed: " + path);
+        movie = MMovie_FFmpeg::create(path, std::move(info), false, error);
+        if (!movie)
+            throw std::runtime_error("movie failed: " + path);
+        movie->addObserver(&recorder);
+        display = std::make_unique<HeadlessDisplay>(*movie);
+        display->start();
+    }
+
+    ~Player()
+    {
+        display->stop();
+        movie->cleanup();
+    }
+
+    // A seek lands on a key frame: the one before the target going back, the one after it
+    // going forward (key frames are a second apart in the test media).
+    bool waitForSeekPicture(double target, size_t after) const { return waitForPicture(target - 1.05, target + 1.05, after); }
+
+    bool waitForPicture(double from, double to, size_t after = 0) const
+    {
+        return display->waitFor([&](const Shown& s) { return s.pictureTime >= from && s.pictureTime <= to; }, kWait, after);
+    }
+
+    std::unique_ptr<MMovie> movie;
+    NotificationRecorder recorder;
+    std::unique_ptr<HeadlessDisplay> display;
+};
+
+TEST(PlaybackTest, PlaysPicturesInOrderAtNormalSpeedWhateverTheRate)
+{
+    Player player(TestMedia::get().camera);
+    player.movie->setRate(2.0f);
+    ASSERT_TRUE(player.waitForPicture(2.0, 99));
+    EXPECT_EQ(player.movie->rate(), 2.0f);
+    EXPECT_GE(player.recorder.count(MMovieNotification::RateChange), 1u);
+    EXPECT_GT(player.recorder.count(MMovieNotification::CurrentTime), 60u);
+
+    const std::vector<Shown> shown = player.display->shown();
+    ASSERT_GT(shown.size(), 30u);
+    EXPECT_LT(shown.front().pictureTime, 0.5);
+    for (size_t i = 1; i < shown.size(); ++i) {
+        ASSERT_GT(shown[i].pictureTime, shown[i - 1].pictureTime) << i;
+        const double frames = (shown[i].pictureTime - shown[i - 1].pictureTime) / kFrame;
+        EXPECT_NEAR(frames, std::round(frames), 0.01) << "pictures keep their frame times";
+    }
+    const double movieSpan = shown.back().pictureTime - shown[5].pictureTime;
+    const double hostSpan = shown.back().hostTime - shown[5].hostTime;
+    EXPECT_NEAR(movieSpan / hostSpan, 1.0, 0.15);
+    EXPECT_GT(shown.front().luma, 60) << "the first camera is shown";
+}
+
+TEST(PlaybackTest, PauseStopsThePicturesAndReportsRateZero)
+{
+    Player player(TestMedia::get().camera);
+    player.movie->setRate(1.0f);
+    ASSERT_TRUE(player.waitForPicture(0.5, 99));
+    player.movie->setRate(0);
+    ASSERT_TRUE(player.recorder.waitFor(MMovieNotification::RateChange, 2, kWait)) << "a play run ended by a pause";
+    EXPECT_EQ(player.movie->rate(), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const size_t count = player.display->count();
+    const float time = player.movie->currentTime();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(player.display->count(), count);
+    EXPECT_EQ(player.movie->currentTime(), time);
+}
+
+TEST(PlaybackTest, PlaysToTheEndThenRestartsFromTheBeginning)
+{
+    Player player(TestMedia::get().camera);
+    const float duration = player.movie->duration();
+    player.movie->gotoTime(4.5f);
+    player.movie->setRate(1.0f); // behind the waiting seek: play after it
+    ASSERT_TRUE(player.recorder.waitFor(MMovieNotification::End, 1, kWait));
+    EXPECT_EQ(player.movie->currentTime(), duration);
+    EXPECT_EQ(player.movie->rate(), 0);
+
+    const std::vector<Shown> shown = player.display->shown();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_NEAR(shown.front().pictureTime, 4.5, 1.0);
+    EXPECT_NEAR(shown.back().pictureTime, duration - kFrame, 0.001) << "the decoder was drained";
+
+    const auto entries = player.recorder.entries();
+    ASSERT_GE(entries.size(), 2u);
+    EXPECT_EQ(entries.back().kind, MMovieNotification::End);
+    EXPECT_EQ(entries[entries.size() - 2].kind, MMovieNotification::CurrentTime);
+    EXPECT_EQ(entries[entries.size() - 2].currentTime, duration);
+
+    player.movie->setRate(1.0f);
+    ASSERT_TRUE(player.waitForPicture(0, 0.5, shown.size()));
+}
+
+TEST(PlaybackTest, SeeksBeyondTheEndEndOnceAndRefusedOnesKeepThePosition)
+{
+    Player player(TestMedia::get().camera);
+    player.movie->gotoTime(100);
+    ASSERT_TRUE(player.recorder.waitFor(MMovieNotification::End, 1, kWait));
+    player.movie->gotoTime(3.2f);
+    ASSERT_TRUE(player.waitForSeekPicture(3.2, 0));
+    player.movie->gotoTime(200);
+    player.movie->gotoTime(1.0f);
+    ASSERT_TRUE(player.waitForSeekPicture(1.0, player.display->count()));
+    EXPECT_EQ(player.recorder.count(MMovieNotification::End), 1u);
+}
+
+TEST(PlaybackTest, SeekWhilePausedShowsOnePictureAtTheTarget)
+{
+    Player player(TestMedia::get().camera);
+    player.movie->gotoTime(3.5f);
+    ASSERT_TRUE(player.waitForSeekPicture(3.5, 0));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const std::vector<Shown> shown = player.display->shown();
+    ASSERT_EQ(shown.size(), 1u) << "paused: only the sought picture";
+    EXPECT_EQ(player.movie->currentTime(), static_cast<float>(shown.back().pictureTime));
+    EXPECT_EQ(player.movie->rate(), 0);
+
+    player.movie->seekByTime(-10);
+    ASSERT_TRUE(player.waitForPicture(0, 0.01, 1)) << "held to the beginning";
+}
+
+TEST(PlaybackTest, SeekDuringPlayResumesAtTheTarget)
+{
+    Player player(TestMedia::get().camera);
+    player.movie->setRate(1.0f);
+    ASSERT_TRUE(player.waitForPicture(0.3, 99));
+    const size_t before = player.display->count();
+    player.movie->gotoTime(4.0f);
+    ASSERT_TRUE(player.waitForSeekPicture(4.0, before));
+    ASSERT_TRUE(player.waitForPicture(4.4, 99, before));
+    EXPECT_EQ(player.movie->rate(), 1.0f);
+    const std::vector<Shown> shown = player.display->shown();
+    size_t first = before;
+    while (shown[first].pictureTime < 2.9)
+        ++first;
+    for (size_t i = first; i < shown.size(); ++i)
+        EXPECT_GE(shown[i].pictureTime, 2.9) << "no picture from before the seek once it landed";
+}
+
+TEST(PlaybackTest, SwitchingToTheSecondTrackShowsItsPictures)
+{
+    Player player(TestMedia::get().camera);
+    MMovie& movie = *player.movie;
+    ASSERT_TRUE(movie.videoTracks()[0]->isEnabled());
+    ASSERT_FALSE(movie.videoTracks()[1]->isEnabled());
+    movie.setRate(1.0f);
+    ASSERT_TRUE(player.display->waitFor([](const Shown& s) { return s.pictureTime > 0.5 && s.luma > 60; }, kWait));
+    const size_t before = player.display->count();
+    movie.videoTracks()[1]->setEnabled(true);
+    movie.videoTracks()[0]->setEnabled(false);
+    ASSERT_TRUE(player.display->waitFor([](const Shown& s) { return s.luma < 45; }, kWait, before));
+    const size_t switched = player.display->count();
+    ASSERT_TRUE(player.waitForPicture(player.display->shown().back().pictureTime + 0.5, 99, switched));
+    const std::vector<Shown> shown = player.display->shown();
+    for (size_t i = switched; i < shown.size(); ++i)
+        EXPECT_LT(shown[i].luma, 45) << "only the second camera after the switch";
+}
+
+TEST(PlaybackTest, TimesStartAtTheStreamStartWithBFrames)
+{
+    Player player(TestMedia::get().offsetTs);
+    player.movie->setRate(1.0f);
+    ASSERT_TRUE(player.waitForPicture(1.5, 99));
+    const std::vector<Shown> shown = player.display->shown();
+    EXPECT_LT(shown.front().pictureTime, 0.1) << "times count from the stream's start, not 11.4 s";
+    for (size_t i = 1; i < shown.size(); ++i)
+        ASSERT_GT(shown[i].pictureTime, shown[i - 1].pictureTime) << "B-frames come out in order";
+    player.movie->setRate(0);
+    player.movie->gotoTime(3.0f);
+    ASSERT_TRUE(player.waitForSeekPicture(3.0, shown.size()));
+    ASSERT_TRUE(player.recorder.waitFor(MMovieNotification::RateChange, 2, kWait)) << "the pause behind the seek ended the run";
+}
+
+TEST(PlaybackTest, RecordingCutShortPlaysToItsEnd)
+{
+    Player player(TestMedia::get().cutAvi);
+    player.movie->gotoTime(1.0f);
+    player.movie->setRate(1.0f);
+    ASSERT_TRUE(player.recorder.waitFor(MMovieNotification::End, 1, kWait));
+    EXPECT_GT(player.display->count(), 30u);
+}
+
+TEST(PlaybackTest, DamagedPicturesDoNotStopPlayback)
+{
+    Player player(TestMedia::get().corruptAvi);
+    player.movie->gotoTime(2.0f);
+    player.movie->setRate(1.0f);
+    ASSERT_TRUE(player.recorder.waitFor(MMovieNotification::End, 1, kWait));
+}
+
+TEST(PlaybackTest, TeardownDuringPlayAndDuringASeek)
+{
+    for (const bool duringSeek : {false, true}) {
+        Player player(TestMedia::get().camera);
+        player.movie->setRate(1.0f);
+        ASSERT_TRUE(player.waitForPicture(0.2, 99));
+        if (duringSeek)
+            player.movie->gotoTime(4.0f);
+        player.movie->cleanup();
+        const size_t notifications = player.recorder.entries().size();
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        EXPECT_EQ(player.recorder.entries().size(), notifications) << "nothing after cleanup";
+        EXPECT_FALSE(player.movie->nextImage(MMovie::hostTime()));
+        EXPECT_TRUE(player.movie->videoTracks().empty());
+    }
+}
+
+TEST(PlaybackTest, FiveHundredRandomSeeksDoNotHang)
+{
+    Player player(TestMedia::get().camera);
+    std::mt19937 random(1234);
+    std::uniform_real_distribution<float> target(0, 6.5f);
+    std::uniform_int_distribution<int> action(0, 9);
+    std::uniform_int_distribution<int> pause(0, 3);
+    for (int i = 0; i < 500; ++i) {
+        switch (action(random)) {
+        case 0: player.movie->setRate(1.0f); break;
+        case 1: player.movie->setRate(0); break;
+        case 2: player.movie->seekByTime(-2); break;
+        default: player.movie->gotoTime(target(random)); break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(pause(random)));
+    }
+    player.movie->setRate(0);
+    const size_t before = player.display->count();
+    player.movie->gotoTime(2.5f);
+    ASSERT_TRUE(player.waitForSeekPicture(2.5, before));
+}
+
+} // namespace

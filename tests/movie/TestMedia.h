@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+// Small media files made once per build folder with the ffmpeg tool.
+struct TestMedia {
+    std::string camera;      // AVI: two H.264 video streams (front bright, rear dark) + PCM, 6 s, 30 fps
+    std::string offsetTs;    // MPEG-TS: H.264 with B-frames, 25 fps, 5 s, starting at 11.4 s
+    std::string cutAvi;      // the camera recording cut short: no index at the end
+    std::string corruptAvi;  // the camera recording with damaged pictures
+    std::string audioOnly;   // WAV
+    std::string undecodable; // AVI whose video codec tag no decoder knows
+    std::string notMedia;    // a text file
+    std::string missing;     // a path that does not exist
+
+    static const TestMedia& get();
+};

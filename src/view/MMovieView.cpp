@@ -36,7 +36,7 @@ MMovieView::MMovieView(QWidget* parent)
         mSurface->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
     mRefreshTimer.setTimerType(Qt::PreciseTimer);
-    connect(&mRefreshTimer, &QTimer::timeout, this, &MMovieView::redisplay);
+    connect(&mRefreshTimer, &QTimer::timeout, this, &MMovieView::refreshTick);
     mMessageHideTimer.setSingleShot(true);
     connect(&mMessageHideTimer, &QTimer::timeout, this, &MMovieView::hideMessage);
 
@@ -64,16 +64,13 @@ MMovieView::~MMovieView() = default;
 
 void MMovieView::setMovie(MMovie* movie)
 {
-    // The frame belongs to the previous movie's pool; it must go before that movie does.
-    mImage.reset();
-    ++mImageSerial;
-    mMovie = movie;
-    mMessageOSD.clearContent();
-    mErrorOSD.clearContent();
-    mMessageLayer.setTextImage({});
-    mErrorLayer.setTextImage({});
-    mMessageText.clear();
-    mErrorText.clear();
+    if (movie != mMovie) {
+        // The frame belongs to the previous movie's pool; it must go before that movie does.
+        mImage.reset();
+        ++mImageSerial;
+        mMovie = movie;
+    }
+    clearOSD();
     updateRefreshTimer();
     updateMovieRect(true);
 }
@@ -89,29 +86,40 @@ void MMovieView::currentTimeChanged()
         redisplay();
 }
 
+double MMovieView::refreshInterval() const
+{
+    const QScreen* display = screen();
+    const double rate = display && display->refreshRate() > 1 ? display->refreshRate() : kDefaultRefreshRate;
+    return 1.0 / rate;
+}
+
 void MMovieView::updateRefreshTimer()
 {
     if (!mMovie || mMovie->rate() <= 0) {
         mRefreshTimer.stop();
         return;
     }
-    const QScreen* display = screen();
-    const double rate = display && display->refreshRate() > 1 ? display->refreshRate() : kDefaultRefreshRate;
-    mRefreshTimer.setInterval(static_cast<int>(std::floor(1000.0 / rate)));
+    mRefreshTimer.setInterval(static_cast<int>(std::floor(refreshInterval() * 1000)));
     if (!mRefreshTimer.isActive())
         mRefreshTimer.start();
 }
 
-void MMovieView::pullImage()
+// While playing: a refresh without a newer frame leaves the drawn picture as it is.
+void MMovieView::refreshTick()
 {
-    const QScreen* display = screen();
-    const double rate = display && display->refreshRate() > 1 ? display->refreshRate() : kDefaultRefreshRate;
+    if (mMovie && pullImage())
+        redisplay();
+}
+
+bool MMovieView::pullImage()
+{
     // The frame drawn now reaches the screen at the next refresh.
-    MImageRef next = mMovie->nextImage(MMovie::hostTime() + 1.0 / rate);
+    MImageRef next = mMovie->nextImage(MMovie::hostTime() + refreshInterval());
     if (!next || !next->isValid())
-        return;
+        return false;
     mImage = std::move(next);
     ++mImageSerial;
+    return true;
 }
 
 MSize MMovieView::viewSize() const

@@ -96,9 +96,12 @@ private:
     MSize viewSize() const;
     MRect movieLayerFrame() const;
     QRectF toTopLeft(const MRect& rect) const;
-    void pullImage();
+    double refreshInterval() const;
+    bool pullImage();
+    void refreshTick();
     void updateRefreshTimer();
     void updateOSDBounds();
+    void clearOSD();
     void showOSD(MMovieOSD& osd, MMovieOSDLayer& layer);
     // Takes the frame due at the next refresh, then describes what to draw.
     MovieViewRenderer::Scene frameScene();

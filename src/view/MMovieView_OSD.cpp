@@ -21,6 +21,19 @@ void MMovieView::updateOSDBounds()
         showOSD(mErrorOSD, mErrorLayer);
 }
 
+void MMovieView::clearOSD()
+{
+    mMessageOSD.clearContent();
+    mErrorOSD.clearContent();
+    mMessageLayer.setTextImage({});
+    mErrorLayer.setTextImage({});
+    mMessageLayer.setHidden(true);
+    mErrorLayer.setHidden(true);
+    mMessageHideTimer.stop();
+    mMessageText.clear();
+    mErrorText.clear();
+}
+
 void MMovieView::showOSD(MMovieOSD& osd, MMovieOSDLayer& layer)
 {
     osd.drawOnScreen();

@@ -278,3 +278,31 @@ TEST_F(MMovieViewTest, ErrorStaysUntilCleared)
     EXPECT_TRUE(view.errorText().isEmpty());
     EXPECT_EQ(grab(), empty);
 }
+
+TEST_F(MMovieViewTest, MessageWithURLNamesTheFile)
+{
+    struct Case {
+        QUrl url;
+        QString info;
+        QString message;
+    };
+    const Case cases[] = {
+        {QUrl::fromLocalFile(QStringLiteral("/rec/evt0_20261215_081502_F_0001.avi")), QString(), QStringLiteral("evt0_20261215_081502_F_0001.avi")},
+        {QUrl::fromLocalFile(QStringLiteral("/rec/a b.mp4")), QStringLiteral("FFmpeg"), QStringLiteral("a b.mp4 (FFmpeg)")},
+        {QUrl(QStringLiteral("http://host/movies/clip.mkv")), QString(), QStringLiteral("clip.mkv")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url.toString().toStdString());
+        view.setMessageWithURL(c.url, c.info);
+        EXPECT_EQ(view.message(), c.message);
+    }
+}
+
+TEST_F(MMovieViewTest, NewMovieClearsTheTexts)
+{
+    view.setMessage(QStringLiteral("old"));
+    view.setError(QStringLiteral("old error"), QString());
+    view.setMovie(&movie);
+    EXPECT_TRUE(view.message().isEmpty());
+    EXPECT_TRUE(view.errorText().isEmpty());
+}

@@ -306,3 +306,22 @@ TEST_F(MMovieViewTest, NewMovieClearsTheTexts)
     EXPECT_TRUE(view.message().isEmpty());
     EXPECT_TRUE(view.errorText().isEmpty());
 }
+
+// Full screen moves the view into another window, which gives it a new OpenGL context.
+TEST_F(MMovieViewTest, PictureSurvivesAMoveToAnotherWindow)
+{
+    showMovie();
+    QWidget window;
+    window.resize(320, 180);
+    view.setParent(&window);
+    // The fixture owns the view: it leaves the window before the window goes.
+    const std::unique_ptr<QWidget, void (*)(QWidget*)> restore(&view, [](QWidget* w) { w->setParent(nullptr); });
+    view.move(0, 0);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    view.show();
+    QTest::qWait(50);
+    const QImage image = grab();
+    EXPECT_TRUE(near(image.pixel(kTopLeft), kWhiteRgb));
+    EXPECT_TRUE(near(image.pixel(kBottomRight), kRedRgb));
+}

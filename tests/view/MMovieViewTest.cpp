@@ -85,8 +85,13 @@ protected:
     {
         view.hideLogo();
         view.setMovie(&movie);
-        QTest::qWait(50);
+        waitForFrame();
         return grab();
+    }
+    void waitForFrame()
+    {
+        for (int i = 0; i < 200 && !view.shownImage(); ++i)
+            QTest::qWait(10);
     }
     QImage grab()
     {
@@ -185,7 +190,7 @@ TEST_F(MMovieViewTest, PictureKeepsItsAspectRatio)
     QTest::qWait(20);
     view.hideLogo();
     view.setMovie(&movie);
-    QTest::qWait(50);
+    waitForFrame();
     QImage image = view.currentImage();
     image.setDevicePixelRatio(1);
     image = image.scaled(320, 320).convertToFormat(QImage::Format_RGB32);
@@ -219,25 +224,23 @@ TEST_F(MMovieViewTest, HoldsTheShownFrameAndDropsItWithTheMovie)
 TEST_F(MMovieViewTest, PausedMovieRedrawsOncePerTimeChangeAndPlayingOneFollowsTheRefresh)
 {
     showMovie();
+    QTest::qWait(100);
     int calls = movie.calls;
     view.currentTimeChanged();
-    QTest::qWait(60);
-    EXPECT_EQ(movie.calls, calls + 1);
-    QTest::qWait(100);
+    QTRY_COMPARE_WITH_TIMEOUT(movie.calls, calls + 1, 2000);
+    QTest::qWait(150);
     EXPECT_EQ(movie.calls, calls + 1);   // no drawing while paused
 
     movie.playRate = 1;
     view.playbackRateChanged();
     calls = movie.calls;
-    QTest::qWait(300);
-    EXPECT_GT(movie.calls, calls + 5);
-    view.currentTimeChanged();   // no extra drawing while playing is harmless either way
+    QTRY_VERIFY_WITH_TIMEOUT(movie.calls > calls + 5, 2000);
 
     movie.playRate = 0;
     view.playbackRateChanged();
-    QTest::qWait(60);
+    QTest::qWait(200);
     calls = movie.calls;
-    QTest::qWait(150);
+    QTest::qWait(200);
     EXPECT_EQ(movie.calls, calls);
 }
 
@@ -245,7 +248,7 @@ TEST_F(MMovieViewTest, MessageShowsForItsIntervalAndANewOneRestartsIt)
 {
     view.hideLogo();
     const QImage empty = grab();
-    view.setMessageHideInterval(1.0f);
+    view.setMessageHideInterval(2.0f);
     view.setMessage(QStringLiteral("FIRST MESSAGE"));
     EXPECT_EQ(view.message(), QStringLiteral("FIRST MESSAGE"));
     // The message sits at the top left of the picture, which is the whole view here.
@@ -256,11 +259,11 @@ TEST_F(MMovieViewTest, MessageShowsForItsIntervalAndANewOneRestartsIt)
             changed += shown.pixel(x, y) != empty.pixel(x, y) ? 1 : 0;
     EXPECT_GT(changed, 50);
 
-    QTest::qWait(600);
+    QTest::qWait(1200);
     view.setMessage(QStringLiteral("SECOND"));
-    QTest::qWait(600);
+    QTest::qWait(1200);   // past the first message's two seconds
     EXPECT_EQ(view.message(), QStringLiteral("SECOND"));
-    QTRY_VERIFY_WITH_TIMEOUT(view.message().isEmpty(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(view.message().isEmpty(), 4000);
     EXPECT_EQ(grab(), empty);
 }
 

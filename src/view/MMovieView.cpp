@@ -60,7 +60,11 @@ MMovieView::MMovieView(QWidget* parent)
     updateMovieRect(false);
 }
 
-MMovieView::~MMovieView() = default;
+MMovieView::~MMovieView()
+{
+    // The surface draws from this view's members; it goes before they do.
+    delete mSurface;
+}
 
 void MMovieView::setMovie(MMovie* movie)
 {

@@ -3,7 +3,6 @@
 #include "view/YuvMatrix.h"
 
 #include <QMatrix4x4>
-#include <QOpenGLContext>
 
 #include <algorithm>
 

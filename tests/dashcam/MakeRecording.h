@@ -9,9 +9,9 @@
 #include <filesystem>
 
 // Runs the sample-recording tool of this build (beside the tests' folder); `args` are its
-// options after "-o OUT".
+// options after "-o OUT". What the tool prints goes to `output` when given.
 inline std::filesystem::path makeRecording(const std::filesystem::path& folder, const std::string& name,
-                                           const QStringList& args = {})
+                                           const QStringList& args = {}, QByteArray* output = nullptr)
 {
     const QString tool = QCoreApplication::applicationDirPath() + QStringLiteral("/../tools/make-recording");
     const std::filesystem::path out = folder / name;
@@ -21,5 +21,7 @@ inline std::filesystem::path makeRecording(const std::filesystem::path& folder, 
     EXPECT_TRUE(finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0)
         << tool.toStdString() << " " << args.join(' ').toStdString() << ": "
         << process.readAllStandardError().toStdString() << process.errorString().toStdString();
+    if (output)
+        *output = process.readAllStandardOutput();
     return out;
 }

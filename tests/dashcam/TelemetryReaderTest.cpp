@@ -177,6 +177,22 @@ TEST_F(ToolRecordingTest, ReadsOnlyTheIndexRegionAndTheSideChunks)
     EXPECT_LT(counting.bytesRead, file.length() / 4);
 }
 
+TEST(ToolRecordingVariants, FFmpegDemuxesEveryStream)
+{
+    TempDir dir;
+    for (const char* index : { "normal", "none" }) {
+        QByteArray report;
+        makeRecording(dir.path(), "played.avi", { "--size", "64x36", "--seconds", "2", "--index", index, "--verify" }, &report);
+        const std::string text = report.toStdString();
+        SCOPED_TRACE(text);
+        EXPECT_NE(text.find(R"({"type":"video","codec":"h264","width":64,"height":36,"packets":60},)"
+                            R"({"type":"video","codec":"h264","width":64,"height":36,"packets":60},)"
+                            R"({"type":"audio","codec":"pcm_s16le")"),
+                  std::string::npos);
+        EXPECT_NE(text.find(R"({"type":"data","codec":"none","width":0,"height":0,"packets":2}]})"), std::string::npos);
+    }
+}
+
 TEST(ToolRecordingVariants, EdgeCasesOfTheLayout)
 {
     TempDir dir;

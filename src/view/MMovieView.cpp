@@ -12,16 +12,21 @@
 
 namespace {
 constexpr double kDefaultRefreshRate = 60.0;
+// The logo is shown at its own size in points; drawn at twice that, it stays sharp on
+// high-density screens and is filtered down on others.
+constexpr int kLogoScale = 2;
 
 QImage renderLogo()
 {
     QSvgRenderer svg(QStringLiteral(":/images/logo.svg"));
     if (!svg.isValid())
         return {};
-    QImage image(svg.defaultSize(), QImage::Format_ARGB32_Premultiplied);
+    QImage image(svg.defaultSize() * kLogoScale, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     svg.render(&painter);
+    painter.end();
+    image.setDevicePixelRatio(kLogoScale);
     return image;
 }
 } // namespace
@@ -264,7 +269,7 @@ MovieViewRenderer::Scene MMovieView::makeScene() const
         scene.pictureRect = toTopLeft(frame);
     }
     if (mLogoShown && !mLogo.isNull()) {
-        const QSizeF logoSize = mLogo.size();
+        const QSizeF logoSize = mLogo.deviceIndependentSize();
         const QPointF centre(size.width / 2, size.height / 2);
         scene.overlays.push_back({1, mLogo, QRectF(centre - QPointF(logoSize.width() / 2, logoSize.height() / 2), logoSize)});
     }

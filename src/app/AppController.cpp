@@ -84,6 +84,13 @@ void AppController::connectControls()
     connect(w.mActOpen, &QAction::triggered, this, &AppController::openFileAction);
     connect(w.mBtn1Ch, &QToolButton::clicked, this, &AppController::touchBtn1ch);
     connect(w.mBtn2Ch, &QToolButton::clicked, this, &AppController::touchBtn2ch);
+    connect(w.mBtnVertical, &QToolButton::clicked, this, &AppController::touchBtnRightLeftTurn);
+    connect(w.mBtnHorizontal, &QToolButton::clicked, this, &AppController::touchBtnTopBottomTurn);
+    connect(w.mBtnPrint, &QToolButton::clicked, this, &AppController::touchBtnPrint);
+    connect(w.mBtnColorReset, &QToolButton::clicked, this, &AppController::resetColorSliderItem);
+    connect(w.mSldBrightness, &QSlider::valueChanged, this, [this] { tarvoxVideoColorControlsAction(0); });
+    connect(w.mSldContrast, &QSlider::valueChanged, this, [this] { tarvoxVideoColorControlsAction(1); });
+    connect(w.mSldChroma, &QSlider::valueChanged, this, [this] { tarvoxVideoColorControlsAction(2); });
     connect(w.mBtnSetup, &QToolButton::clicked, this, &AppController::touchBtnSetup);
     connect(w.mActSetting, &QAction::triggered, this, &AppController::touchBtnSetup);
     connect(w.mBtnFileList, &QToolButton::clicked, this, &AppController::touchBtnFileList);

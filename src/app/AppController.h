@@ -112,6 +112,13 @@ public:
     void touchBtn2ch();
     void setVideoTrackAtIndex(int index, bool enabled);
     bool isFrontCameraShown() const { return mIs1ChMode; }
+    // Mirror and flip of the picture; one replaces the other.
+    void touchBtnRightLeftTurn();
+    void touchBtnTopBottomTurn();
+    // A colour slider moved (tag 0 brightness, 1 contrast, 2 saturation), or all reset.
+    void tarvoxVideoColorControlsAction(int tag);
+    void resetColorSliderItem();
+    void touchBtnPrint();
     void updateTimeUI();
     void updatePlayUI();
     // The dashboard for the playback time: GPS read-outs of that second and the graph marker.
@@ -172,6 +179,9 @@ private:
     bool mIsMapMode = false;
     bool mIsTopBottomTurn = false;
     bool mIsRightLeftTurn = false;
+    double mCurrBrightness = 0;
+    double mCurrContrast = 1;
+    double mCurrChroma = 1;
     QUrl mCurrFileURL;
     qint64 mCurrPlayFileCnt = 0;
     bool mIsRunning = false;

@@ -186,6 +186,7 @@ bool AppController::openMovie(const QUrl& movieURL, const QList<QUrl>&)
         _movie->gotoTime(_lastPlayedMovieTime);
     }
     mMainWindow->movieView()->hideLogo();
+    mMainWindow->movieView()->setMovie(_movie.get());
     mMainWindow->movieView()->setMessage(QString::fromStdString(_movie->name()));
     const auto [location, length] = repeatRangeFromText(_lastPlayedMovieRepeatRange);
     setRangeRepeatRange(double(location), double(length));
@@ -208,6 +209,7 @@ void AppController::closeMovie()
                                       ? repeatRangeText(qint64(slider.repeatBeginning()), qint64(slider.repeatEnd() - slider.repeatBeginning()))
                                       : QString();
     unwatchMovie();
+    mMainWindow->movieView()->setMovie(nullptr);
     _movie->cleanup();
     _movie.reset();
     mDashboard.closeRecording();

@@ -56,14 +56,17 @@ void AppController::movieIndexDurationChanged(quint64 serial)
 
 void AppController::movieRateChanged(quint64 serial)
 {
-    if (isCurrentMovie(serial))
-        updatePlayUI();
+    if (!isCurrentMovie(serial))
+        return;
+    mMainWindow->movieView()->playbackRateChanged();
+    updatePlayUI();
 }
 
 void AppController::movieCurrentTimeChanged(quint64 serial)
 {
     if (!isCurrentMovie(serial))
         return;
+    mMainWindow->movieView()->currentTimeChanged();
     const SeekSlider& slider = *mMainWindow->_seekSlider;
     const double current = _movie->currentTime();
     if (_movie->rate() != 0 && slider.repeatEnabled() && current > slider.repeatEnd())

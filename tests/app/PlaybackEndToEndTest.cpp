@@ -1,0 +1,178 @@
+#include "app/AppController.h"
+#include "app/EngineMovieFactory.h"
+#include "dashcam/DashboardState.h"
+#include "movie/MMovie.h"
+#include "playlist/Playlist.h"
+#include "playlist/PlaylistItem.h"
+#include "prefs/UserDefaults.h"
+#include "ui/MainWindow.h"
+#include "view/MMovieView.h"
+
+#include "TempDir.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QProcess>
+#include <QSlider>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString toolPath(const char* tool)
+{
+    return qEnvironmentVariable("DASHVIEW_BINARY_DIR") + "/tools/" + tool;
+}
+
+bool makeRecording(const std::filesystem::path& file, const QStringList& options)
+{
+    std::filesystem::create_directories(file.parent_path());
+    QProcess maker;
+    maker.start(toolPath("make-recording"), QStringList{"-o", QString::fromStdString(file.string())} + options);
+    return maker.waitForFinished(120000) && maker.exitStatus() == QProcess::NormalExit && maker.exitCode() == 0;
+}
+
+struct Colour {
+    double red = 0, green = 0, blue = 0, luma = 0;
+};
+
+// The mean colour of the top quarter (the sky) or of the whole picture.
+Colour meanColour(const QImage& image, bool skyOnly)
+{
+    Colour mean;
+    const int rows = skyOnly ? image.height() / 4 : image.height();
+    int count = 0;
+    for (int y = 0; y < rows; y += 2) {
+        for (int x = 0; x < image.width(); x += 2) {
+            const QRgb pixel = image.pixel(x, y);
+            mean.red += qRed(pixel);
+            mean.green += qGreen(pixel);
+            mean.blue += qBlue(pixel);
+            mean.luma += qGray(pixel);
+            ++count;
+        }
+    }
+    if (count > 0) {
+        mean.red /= count;
+        mean.green /= count;
+        mean.blue /= count;
+        mean.luma /= count;
+    }
+    return mean;
+}
+
+// Mean absolute difference of the grey levels of two pictures of one size.
+double difference(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return 255;
+    double sum = 0;
+    int count = 0;
+    for (int y = 0; y < a.height(); y += 2)
+        for (int x = 0; x < a.width(); x += 2, ++count)
+            sum += std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y)));
+    return count ? sum / count : 255;
+}
+
+class PlaybackEndToEndTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(makeRecording(folder.path() / "card/evt0_20261215_081502_F_0001.avi", {"--seconds", "5", "--no-fix", ""}));
+        ASSERT_TRUE(makeRecording(folder.path() / "card/inf0_20261215_091500_F_0002.avi", {"--seconds", "4"}));
+        defaults = std::make_unique<UserDefaults>(QString::fromStdString((folder.path() / "prefs.ini").string()));
+        defaults->registerPelkarDefaults();
+        controller = std::make_unique<AppController>(*defaults, factory);
+        controller->awakeFromNib();
+        controller->applicationWillFinishLaunching();
+        controller->mainWindow()->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(controller->mainWindow()));
+    }
+
+    void saveScreenshot(const QString& name) const
+    {
+        const QString dir = qEnvironmentVariable("DASHVIEW_BINARY_DIR", QDir::tempPath()) + "/screenshots";
+        QDir().mkpath(dir);
+        controller->mainWindow()->grab().save(dir + '/' + name + ".png");
+    }
+
+    QImage picture() const { return controller->mainWindow()->movieView()->currentImage(); }
+
+    // Plays until the movie's clock passes `seconds`, or fails after `timeoutMs`.
+    bool playUntil(double seconds, int timeoutMs)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < timeoutMs) {
+            if (controller->movie() && controller->movie()->currentTime() >= seconds)
+                return true;
+            QTest::qWait(20);
+        }
+        return false;
+    }
+
+    TempDir folder;
+    std::unique_ptr<UserDefaults> defaults;
+    EngineMovieFactory factory;
+    std::unique_ptr<AppController> controller;
+};
+
+TEST_F(PlaybackEndToEndTest, PlaysARecordingWithItsDashboardCamerasAndPictureControls)
+{
+    MainWindow& window = *controller->mainWindow();
+    ASSERT_TRUE(controller->openFile(QString::fromStdString((folder.path() / "card").string())));
+    controller->doubleClickTableViewRow(0);
+    QTRY_VERIFY_WITH_TIMEOUT(controller->movie() != nullptr, 3000);
+    ASSERT_TRUE(controller->isRunning());
+    EXPECT_EQ(controller->movie()->duration(), 5.0f); // 150 front-camera chunks at 30 a second
+
+    ASSERT_TRUE(playUntil(2.2, 8000));
+    saveScreenshot("playing-front");
+    EXPECT_NE(window._lTimeTextField->text(), "00:00:00");
+
+    // The read-outs are those of the GPS sentence of the second on screen.
+    controller->playAction();
+    QTest::qWait(300);
+    const int second = int(controller->movie()->currentTime());
+    DashboardState expected;
+    expected.openRecording(controller->telemetry(), controller->movie()->duration());
+    expected.checkCurrTimeAction(second + 0.5);
+    EXPECT_EQ(controller->dashboard().readout().speedDigitImages, expected.readout().speedDigitImages);
+    EXPECT_EQ(controller->dashboard().readout().gpsSignalImage, "gps_on.png");
+    EXPECT_EQ(controller->dashboard().readout().latitude.degrees, expected.readout().latitude.degrees);
+    EXPECT_NE(controller->dashboard().readout().speedDigitImages[1], QString());
+
+    const QImage front = picture();
+    ASSERT_FALSE(front.isNull());
+    const Colour frontSky = meanColour(front, true);
+    EXPECT_GT(frontSky.blue, frontSky.red) << "the front camera's sky is blue";
+
+    controller->touchBtn2ch();
+    QTest::qWait(1500);
+    const Colour rearSky = meanColour(picture(), true);
+    EXPECT_GT(rearSky.red, rearSky.blue) << "the rear camera's sky is warm";
+    saveScreenshot("paused-rear");
+
+    const QImage upright = picture();
+    controller->touchBtnRightLeftTurn();
+    controller->touchBtnTopBottomTurn();
+    QTest::qWait(200);
+    const QImage flipped = picture();
+    EXPECT_LT(difference(flipped, upright.mirrored(false, true)), 12.0);
+    EXPECT_GT(difference(flipped, upright), 12.0);
+    controller->touchBtnTopBottomTurn();
+
+    const double before = meanColour(picture(), false).luma;
+    window.mSldBrightness->setValue(50);
+    QTest::qWait(200);
+    EXPECT_GT(meanColour(picture(), false).luma, before + 30);
+    controller->resetColorSliderItem();
+
+    // At its end the recording gives way to the next one.
+    controller->playAction();
+    QTRY_VERIFY_WITH_TIMEOUT(controller->movieURL().fileName() == "inf0_20261215_091500_F_0002.avi", 10000);
+    EXPECT_TRUE(controller->isFrontCameraShown());
+}
+
+} // namespace

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 // The colour controls (brightness, contrast, saturation) and the hue rotation applied to
 // everything the movie view shows. A new set is neutral.
 class ColorFilters {
@@ -21,6 +23,8 @@ public:
     static double clampAndRound(double value, double min, double max);
 
     bool isNeutral() const;
+    // The filters applied to one straight RGB colour in 0..1, as the view's shader does.
+    std::array<float, 3> apply(std::array<float, 3> rgb) const;
 
 private:
     double mBrightness = 0;

@@ -35,6 +35,7 @@ MMovieView::MMovieView(QWidget* parent)
     : QWidget(parent)
     , mLogo(renderLogo())
 {
+    qInfo("[MMovieView] awakeFromNib..");
     setAttribute(Qt::WA_OpaquePaintEvent);
     if (MovieGLWidget::isAvailable()) {
         mSurface = new MovieGLWidget([this] { return frameScene(); }, this);

@@ -22,8 +22,7 @@ class MovieGLWidget;
 // texts over it, all through the colour filters and the mirror or flip transform.
 // The movie is owned by the application, which calls setMovie(nullptr) before closing it and
 // forwards the movie's rate and current-time notifications (on the GUI thread).
-// Where no OpenGL context can be made the view paints itself with QPainter, without the
-// colour filters.
+// Where no OpenGL context can be made the view composes the same picture with QPainter.
 class MMovieView : public QWidget {
     Q_OBJECT
 public:

@@ -1,5 +1,6 @@
 #include "view/MMovieView.h"
 
+#include <QDebug>
 #include <QFileInfo>
 
 namespace {
@@ -47,6 +48,7 @@ void MMovieView::setMessage(const QString& message)
 
 void MMovieView::setAttributedMessage(const MStyledString& message)
 {
+    qInfo().noquote() << "setAttributedMessage:" << message.text;
     if (message.isEmpty()) {
         hideMessage();
         return;

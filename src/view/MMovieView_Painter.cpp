@@ -24,8 +24,21 @@ QImage convertPicture(const MImage& picture)
     }
     return image;
 }
+void applyFilters(QImage& image, const ColorFilters& filters)
+{
+    if (filters.isNeutral())
+        return;
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const auto rgb = filters.apply({qRed(line[x]) / 255.0f, qGreen(line[x]) / 255.0f, qBlue(line[x]) / 255.0f});
+            line[x] = qRgb(qRound(rgb[0] * 255), qRound(rgb[1] * 255), qRound(rgb[2] * 255));
+        }
+    }
+}
 } // namespace
 
+// Without OpenGL the same scene is composed with QPainter and filtered per pixel.
 const QImage& MMovieView::fallbackPicture()
 {
     if (mFallbackSerial != mImageSerial) {
@@ -35,23 +48,28 @@ const QImage& MMovieView::fallbackPicture()
     return mFallbackPicture;
 }
 
-// Without OpenGL: the same scene through QPainter, mirrored or flipped but unfiltered.
 void MMovieView::paintEvent(QPaintEvent*)
 {
     if (mSurface)
         return;
     const MovieViewRenderer::Scene scene = frameScene();
+    QImage composed(size(), QImage::Format_RGB32);
+    composed.fill(Qt::black);
+    {
+        QPainter painter(&composed);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        const QImage& picture = fallbackPicture();
+        if (scene.picture && !picture.isNull())
+            painter.drawImage(scene.pictureRect, picture);
+        for (const MovieViewRenderer::Overlay& overlay : scene.overlays)
+            painter.drawImage(overlay.rect, overlay.image);
+    }
+    applyFilters(composed, scene.filters);
     QPainter painter(this);
-    painter.fillRect(rect(), Qt::black);
     if (scene.transform != MovieViewRenderer::Transform::None) {
         const bool mirror = scene.transform == MovieViewRenderer::Transform::Mirror;
         painter.translate(mirror ? width() : 0, mirror ? 0 : height());
         painter.scale(mirror ? -1 : 1, mirror ? 1 : -1);
     }
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    const QImage& picture = fallbackPicture();
-    if (scene.picture && !picture.isNull())
-        painter.drawImage(scene.pictureRect, picture);
-    for (const MovieViewRenderer::Overlay& overlay : scene.overlays)
-        painter.drawImage(overlay.rect, overlay.image);
+    painter.drawImage(QPoint(0, 0), composed);
 }

@@ -72,3 +72,33 @@ TEST(YuvMatrix, LimitedRangeMapsToFullRange)
         EXPECT_NEAR(rgb[2], c.b, 0.02);
     }
 }
+
+TEST(ColorFilters, ApplyAdjustsColours)
+{
+    struct Case {
+        double brightness, contrast, saturation, hue;
+        std::array<float, 3> in;
+        std::array<float, 3> out;
+    };
+    const Case cases[] = {
+        {0, 1, 1, 0, {0.2f, 0.4f, 0.6f}, {0.2f, 0.4f, 0.6f}},        // neutral
+        {0.5, 1, 1, 0, {0, 0, 0}, {0.5f, 0.5f, 0.5f}},
+        {-1, 1, 1, 0, {1, 1, 1}, {0, 0, 0}},
+        {0, 0, 1, 0, {0.9f, 0.1f, 0.3f}, {0.5f, 0.5f, 0.5f}},         // no contrast: mid grey
+        {0, 2, 1, 0, {0.75f, 0.25f, 0.5f}, {1, 0, 0.5f}},
+        {0, 1, 0, 0, {1, 0, 0}, {0.2125f, 0.2125f, 0.2125f}},          // no saturation: luma
+        {0, 1, 1, 3.14159265, {1, 0, 0}, {0, 0.6667f, 0.6667f}},       // red turns cyan
+        {0, 1, 1, 2.0943951, {1, 0, 0}, {0, 1, 0}},                    // a third of a turn
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.brightness << " " << c.contrast << " " << c.saturation << " " << c.hue);
+        ColorFilters filters;
+        filters.setFilterInput(ColorFilters::Input::Brightness, c.brightness, -1, 1);
+        filters.setFilterInput(ColorFilters::Input::Contrast, c.contrast, 0, 2);
+        filters.setFilterInput(ColorFilters::Input::Saturation, c.saturation, 0, 2);
+        filters.setFilterInput(ColorFilters::Input::Hue, c.hue, -4, 4);
+        const auto out = filters.apply(c.in);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(out[i], c.out[i], 0.01) << "channel " << i;
+    }
+}

@@ -173,6 +173,27 @@ TEST_F(MMovieViewTest, ColourControlsChangeThePicture)
     EXPECT_LT(qRed(turned), qBlue(turned));
 }
 
+// The painter used without OpenGL filters with ColorFilters::apply(); the shader must agree.
+TEST_F(MMovieViewTest, ShaderFiltersAgreeWithTheirReference)
+{
+    const QImage before = showMovie();
+    view.setBrightness(0.1);
+    view.setContrast(1.3);
+    view.setSaturation(0.6);
+    view.setHue(1.0);
+    const QImage after = grab();
+    ColorFilters filters;
+    filters.setBrightness(0.1);
+    filters.setContrast(1.3);
+    filters.setSaturation(0.6);
+    filters.setHue(1.0);
+    for (const QPoint& point : {kTopLeft, kTopRight, kBottomLeft, kBottomRight}) {
+        const QRgb in = before.pixel(point);
+        const auto out = filters.apply({qRed(in) / 255.0f, qGreen(in) / 255.0f, qBlue(in) / 255.0f});
+        EXPECT_TRUE(near(after.pixel(point), qRgb(qRound(out[0] * 255), qRound(out[1] * 255), qRound(out[2] * 255)), 4));
+    }
+}
+
 TEST_F(MMovieViewTest, LogoShowsWithoutAMovie)
 {
     view.showLogo();

@@ -1,0 +1,61 @@
+// dashview-bench play FILE --seconds S: plays a movie at real time to a display that asks for
+// pictures at 60 Hz, then decodes the same stretch of the first video stream with the
+// ffmpeg tool as the decode floor. One JSON line with both.
+#include "BenchMode.h"
+#include "MovieBenchUsage.h"
+
+#include "movie/HeadlessDisplay.h"
+#include "movie/MMovie_FFmpeg.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <thread>
+
+namespace {
+
+int run(const std::vector<std::string>& args)
+{
+    if (args.empty())
+        return 2;
+    const std::string path = args[0];
+    const double seconds = movieBenchOption(args, "--seconds", 60);
+
+    MovieInfo info;
+    Error error;
+    if (!MMovie::getMovieInfo(info, path, error)) {
+        std::fprintf(stderr, "cannot open %s: %s %d\n", path.c_str(), error.domain.c_str(), error.code);
+        return 1;
+    }
+    const double frameDuration = info.fps > 0 ? 1.0 / info.fps : 1.0 / 30;
+    const MovieBenchUsage before = MovieBenchUsage::self();
+    std::unique_ptr<MMovie> movie = MMovie_FFmpeg::create(path, std::move(info), false, error);
+    if (!movie) {
+        std::fprintf(stderr, "cannot play %s: %s %d\n", path.c_str(), error.domain.c_str(), error.code);
+        return 1;
+    }
+    HeadlessDisplay display(*movie);
+    display.start();
+    movie->setRate(1.0f);
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    display.stop();
+    movie->cleanup();
+    const MovieBenchUsage used = MovieBenchUsage::self() - before;
+
+    const std::vector<HeadlessDisplay::Shown> shown = display.shown();
+    long dropped = 0;
+    for (size_t i = 1; i < shown.size(); ++i)
+        dropped += std::max(0L, std::lround((shown[i].pictureTime - shown[i - 1].pictureTime) / frameDuration) - 1);
+    const double played = shown.empty() ? 0 : shown.back().pictureTime - shown.front().pictureTime + frameDuration;
+
+    const MovieBenchUsage floor = MovieBenchUsage::ofCommand("ffmpeg -nostdin -v error -t " + std::to_string(played) + " -i '" + path + "' -map 0:0 -f null -");
+    std::printf("{\"mode\":\"play\",\"seconds\":%.1f,\"frames_shown\":%zu,\"frames_dropped\":%ld,\"cpu_s\":%.2f,\"wall_s\":%.2f,"
+                "\"max_rss_mb\":%.1f,\"baseline_cpu_s\":%.2f,\"cpu_ratio\":%.2f}\n",
+        played, shown.size(), dropped, used.cpuSeconds, used.wallSeconds, MovieBenchUsage::maxRssMegabytes(), floor.cpuSeconds,
+        floor.cpuSeconds > 0 ? used.cpuSeconds / floor.cpuSeconds : 0.0);
+    return 0;
+}
+
+const BenchMode mode("play", "FILE [--seconds S]", run);
+
+} // namespace

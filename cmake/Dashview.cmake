@@ -15,8 +15,8 @@ function(dashview_library name)
   target_link_libraries(dashview_${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# One GoogleTest executable per test folder. QT tests get a QApplication (offscreen unless
-# the environment names another platform); GL tests keep the X display of xvfb-run.
+# One GoogleTest executable per test folder. QT tests get a QApplication on Qt's offscreen
+# platform; GL tests keep the X display of xvfb-run for real OpenGL.
 function(dashview_test name)
   cmake_parse_arguments(ARG "QT;GL" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.h)
@@ -25,17 +25,12 @@ function(dashview_test name)
   endif()
   add_executable(test_${name} ${sources})
   target_link_libraries(test_${name} PRIVATE ${ARG_DEPS} dashview_testsupport GTest::gtest GTest::gmock)
-  if(ARG_QT OR ARG_GL)
+  if(ARG_GL)
+    target_link_libraries(test_${name} PRIVATE dashview_testmain_gl)
+  elseif(ARG_QT)
     target_link_libraries(test_${name} PRIVATE dashview_testmain_qt)
   else()
-    target_link_libraries(test_${name} PRIVATE GTest::gtest_main)
+    target_link_libraries(test_${name} PRIVATE dashview_testmain)
   endif()
-  set(env "DASHVIEW_SOURCE_DIR=${PROJECT_SOURCE_DIR};DASHVIEW_BINARY_DIR=${PROJECT_BINARY_DIR};SDL_AUDIODRIVER=dummy")
-  if(NOT ARG_GL)
-    list(APPEND env "QT_QPA_PLATFORM=offscreen")
-  endif()
-  gtest_discover_tests(test_${name}
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 120
-    PROPERTIES ENVIRONMENT "${env}" TIMEOUT 600)
+  gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 600)
 endfunction()

@@ -29,8 +29,12 @@ bool makeRecording(const std::filesystem::path& file, const QStringList& options
 {
     std::filesystem::create_directories(file.parent_path());
     QProcess maker;
+    maker.setProcessChannelMode(QProcess::MergedChannels);
     maker.start(toolPath("make-recording"), QStringList{"-o", QString::fromStdString(file.string())} + options);
-    return maker.waitForFinished(120000) && maker.exitStatus() == QProcess::NormalExit && maker.exitCode() == 0;
+    const bool made = maker.waitForFinished(120000) && maker.exitStatus() == QProcess::NormalExit && maker.exitCode() == 0;
+    if (!made)
+        ADD_FAILURE() << toolPath("make-recording").toStdString() << ": " << maker.readAll().toStdString();
+    return made;
 }
 
 struct Colour {

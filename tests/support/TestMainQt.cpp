@@ -1,3 +1,5 @@
+#include "TestEnvironment.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -6,8 +8,7 @@
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    setUpTestEnvironment(DASHVIEW_TEST_OFFSCREEN != 0);
     QApplication app(argc, argv);
     QApplication::setOrganizationName("dashview-tests");
     QApplication::setApplicationName("dashview-tests");

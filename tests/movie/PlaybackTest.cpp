@@ -182,6 +182,20 @@ TEST(PlaybackTest, SwitchingToTheSecondTrackShowsItsPictures)
         EXPECT_LT(shown[i].luma, 45) << "only the second camera after the switch";
 }
 
+TEST(PlaybackTest, ATrackThatFailedToOpenCannotBeEnabled)
+{
+    Player player(TestMedia::get().oneBadCamera);
+    MMovie& movie = *player.movie;
+    ASSERT_EQ(movie.videoTracks().size(), 2u);
+    movie.videoTracks()[1]->setEnabled(true);
+    EXPECT_FALSE(movie.videoTracks()[1]->isEnabled());
+    EXPECT_TRUE(movie.videoTracks()[0]->isEnabled());
+    movie.setRate(1.0f);
+    ASSERT_TRUE(player.waitForPicture(1.0, 99));
+    for (const Shown& s : player.display->shown())
+        EXPECT_GT(s.luma, 60) << "still the first camera";
+}
+
 TEST(PlaybackTest, TimesStartAtTheStreamStartWithBFrames)
 {
     Player player(TestMedia::get().offsetTs);

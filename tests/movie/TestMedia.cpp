@@ -32,6 +32,20 @@ void writeAll(const fs::path& path, const std::vector<char>& bytes)
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+// Each video stream names its codec twice in the AVI header (stream header, bitmap header);
+// the tags after the first `skip` ones become one no decoder knows.
+void replaceCodecTags(std::vector<char>& bytes, int skip)
+{
+    const std::string tag = "H264";
+    for (size_t i = 0; i + 4 <= 16384 && i + 4 <= bytes.size(); ++i) {
+        if (!std::equal(tag.begin(), tag.end(), bytes.begin() + static_cast<long>(i)))
+            continue;
+        if (skip-- > 0)
+            continue;
+        std::copy_n("ZZZZ", 4, bytes.begin() + static_cast<long>(i));
+    }
+}
+
 void makeAll(const fs::path& dir)
 {
     const std::string d = dir.string() + "/";
@@ -54,11 +68,11 @@ void makeAll(const fs::path& dir)
     writeAll(dir / "corrupt.avi", corrupt);
 
     std::vector<char> undecodable = readAll(dir / "undecodable.avi");
-    const std::string tag = "H264";
-    for (size_t i = 0; i + 4 <= 4096 && i + 4 <= undecodable.size(); ++i)
-        if (std::equal(tag.begin(), tag.end(), undecodable.begin() + static_cast<long>(i)))
-            std::copy_n("ZZZZ", 4, undecodable.begin() + static_cast<long>(i));
+    replaceCodecTags(undecodable, 0);
     writeAll(dir / "undecodable.avi", undecodable);
+    std::vector<char> oneBadCamera = camera;
+    replaceCodecTags(oneBadCamera, 2); // the first two are the front camera's
+    writeAll(dir / "onebadcamera.avi", oneBadCamera);
 
     std::ofstream(dir / "notmedia.avi") << "this is not a movie\n";
 }
@@ -67,7 +81,7 @@ fs::path mediaDir()
 {
     const char* binary = std::getenv("DASHVIEW_BINARY_DIR");
     const fs::path base = binary ? fs::path(binary) / "test-media" : fs::temp_directory_path() / ("dashview-test-media-" + std::to_string(getuid()));
-    return base / "movie-v1";
+    return base / "movie-v3";
 }
 
 TestMedia makeMedia()
@@ -85,7 +99,7 @@ TestMedia makeMedia()
             fs::remove_all(staging);
     }
     const std::string d = dir.string() + "/";
-    return TestMedia{d + "camera.avi", d + "offset.ts", d + "cut.avi", d + "corrupt.avi", d + "audio.wav",
+    return TestMedia{d + "camera.avi", d + "offset.ts", d + "cut.avi", d + "corrupt.avi", d + "onebadcamera.avi", d + "audio.wav",
                      d + "undecodable.avi", d + "notmedia.avi", d + "missing.avi"};
 }
 

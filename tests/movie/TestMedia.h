@@ -8,6 +8,7 @@ struct TestMedia {
     std::string offsetTs;    // MPEG-TS: H.264 with B-frames, 25 fps, 5 s, starting at 11.4 s
     std::string cutAvi;      // the camera recording cut short: no index at the end
     std::string corruptAvi;  // the camera recording with damaged pictures
+    std::string oneBadCamera; // the camera recording whose second camera no decoder knows
     std::string audioOnly;   // WAV
     std::string undecodable; // AVI whose video codec tag no decoder knows
     std::string notMedia;    // a text file

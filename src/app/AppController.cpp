@@ -4,6 +4,7 @@
 #include "app/MovieNotificationBridge.h"
 #include "movie/MMovie.h"
 #include "playlist/Playlist.h"
+#include "platform/MapView.h"
 #include "prefs/QVLanguageManager.h"
 #include "prefs/UserDefaults.h"
 #include "settings/SetupPanel.h"
@@ -59,6 +60,9 @@ void AppController::awakeFromNib()
     qInfo() << "[AppController] awakeFromNib..";
     mMainWindow = std::make_unique<MainWindow>();
     mMainWindow->fileListModel()->setPlaylist(mDisplayPlaylist.get());
+    mMpvDriveMap = new MapView;
+    mMpvDriveMap->setTileUrlTemplate(_defaults.stringForKey(QStringLiteral("MapTileURLTemplate")));
+    mMainWindow->setMapView(mMpvDriveMap);
     _playRate = 1.0f;
     _lastPlayedMovieURL.clear();
     _lastPlayedMovieTime = 0;
@@ -152,6 +156,7 @@ void AppController::updateUI()
 void AppController::showDashboard()
 {
     mMainWindow->dashboardView()->showReadout(mDashboard.readout());
+    mMpvDriveMap->showMapState(mDashboard.map());
 }
 
 QString AppController::languageText(const QString& key) const

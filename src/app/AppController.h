@@ -15,6 +15,7 @@
 #include <memory>
 
 class MainWindow;
+class MapView;
 class MMovie;
 class MovieFactory;
 class MovieNotificationBridge;
@@ -157,6 +158,7 @@ private:
     UserDefaults& _defaults;
     MovieFactory& mMovieFactory;
     std::unique_ptr<MainWindow> mMainWindow;
+    MapView* mMpvDriveMap = nullptr;
     std::unique_ptr<MMovie> _movie;
     std::unique_ptr<Playlist> _playlist;
     std::unique_ptr<Playlist> mDisplayPlaylist;

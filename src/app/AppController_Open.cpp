@@ -2,6 +2,8 @@
 
 #include "app/MovieFactory.h"
 #include "dashcam/FolderListing.h"
+#include "dashcam/GpsTrack.h"
+#include "platform/MapView.h"
 #include "movie/MMovie.h"
 #include "playlist/Playlist.h"
 #include "playlist/PlaylistItem.h"
@@ -154,6 +156,7 @@ bool AppController::openCurrentPlaylistItem()
     mIs1ChMode = true;
     refreshUIItem();
     mDashboard.openRecording(mTelemetry, _movie->duration());
+    mMpvDriveMap->setRoute(routeOf(gpsTrack(mTelemetry)));
     showDashboard();
     return true;
 }

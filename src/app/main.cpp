@@ -1,5 +1,6 @@
 #include "app/AppController.h"
 #include "app/EngineMovieFactory.h"
+#include "dashcam/ExportCommand.h"
 #include "prefs/UserDefaults.h"
 #include "ui/MainWindow.h"
 
@@ -7,6 +8,10 @@
 #include <QCommandLineParser>
 #include <QFileInfo>
 #include <QIcon>
+#include <QLoggingCategory>
+#include <QTextStream>
+
+#include <cstring>
 
 namespace {
 // Reads the command line; an export request is answered without a window.
@@ -18,7 +23,8 @@ CommandLine parseCommandLine(const QApplication& app)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(QApplication::translate(
-        "main", "Plays two-camera dash-camera recordings with their speed, position and G-sensor read-outs."));
+        "main", "Plays two-camera dash-camera recordings with their speed, position and G-sensor read-outs.\n"
+                "Track export: dashview export --gpx|--kml|--csv -o OUT RECORDING..."));
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("path"),
@@ -30,10 +36,22 @@ CommandLine parseCommandLine(const QApplication& app)
         commandLine.paths << QFileInfo(argument).absoluteFilePath();
     return commandLine;
 }
+int runExport(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    // The readers' diagnostics would bury the command's own messages.
+    QLoggingCategory::setFilterRules(QStringLiteral("dashview.*.info=false"));
+    QTextStream err(stderr);
+    return runExportCommand(QCoreApplication::arguments().mid(2), err);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    // `dashview export ...` writes a track file and needs no window.
+    if (argc > 1 && std::strcmp(argv[1], "export") == 0)
+        return runExport(argc, argv);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("dashview"));
     QApplication::setOrganizationName(QStringLiteral("dashview"));

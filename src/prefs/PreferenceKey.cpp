@@ -116,6 +116,8 @@ std::vector<PreferenceKey> makeTable()
         boolKey("FullNavShowiTunesTVShows", false),
         textKey("FullNavPath", QStringLiteral("~/Movies")),
         boolKey("ShowActualPathForLink", false),
+        // Map: where the map tiles come from; an empty template keeps the map offline.
+        textKey("MapTileURLTemplate", QStringLiteral("https://tile.openstreetmap.org/{z}/{x}/{y}.png")),
         // Subtitles
         boolKey("SubtitleEnable", true),
         textKey("PrefsSubtitleTab"),

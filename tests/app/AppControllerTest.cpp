@@ -68,6 +68,7 @@ protected:
         cardPath = QString::fromStdString((folder.path() / "card").string());
         defaults = std::make_unique<UserDefaults>(QString::fromStdString((folder.path() / "prefs.ini").string()));
         defaults->registerPelkarDefaults();
+        defaults->setString("MapTileURLTemplate", QString()); // no network in tests
         makeController();
     }
 

@@ -87,6 +87,7 @@ protected:
         ASSERT_TRUE(makeRecording(folder.path() / "card/inf0_20261215_091500_F_0002.avi", {"--seconds", "4"}));
         defaults = std::make_unique<UserDefaults>(QString::fromStdString((folder.path() / "prefs.ini").string()));
         defaults->registerPelkarDefaults();
+        defaults->setString("MapTileURLTemplate", QString()); // no network in tests
         controller = std::make_unique<AppController>(*defaults, factory);
         controller->awakeFromNib();
         controller->applicationWillFinishLaunching();

@@ -107,6 +107,7 @@ private:
     AVPacket* _readPacket = nullptr;
 
     std::atomic<int> _command = 0;
+    std::atomic<int> _handOutsInFlight = 0;
     std::atomic<bool> _running = false;
     std::atomic<bool> _quitRequested = false;
     std::atomic<bool> _cleanedUp = false;

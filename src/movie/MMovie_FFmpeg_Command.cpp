@@ -142,7 +142,7 @@ bool MMovie_FFmpeg::drainAfterEndOfFile()
         FFVideoTrack* main = _mainVideoTrack;
         const unsigned queued = main->imageQueue().count();
         const unsigned packets = main->packetQueue().count();
-        if (packets == 0 && main->isDrained() && queued == 0)
+        if (packets == 0 && main->isDrained() && queued == 0 && _handOutsInFlight == 0)
             return true;
         const unsigned state = queued + (packets << 8) + (main->isDrained() ? 1u << 24 : 0);
         const auto now = std::chrono::steady_clock::now();

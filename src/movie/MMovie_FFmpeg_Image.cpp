@@ -8,14 +8,17 @@ MImageRef MMovie_FFmpeg::nextImage(double displayHostTime)
 {
     MImageRef shown;
     int picturesTaken = 0;
+    // Counted until its notifications are out, so that the end of the movie is posted after
+    // those of the last picture.
+    ++_handOutsInFlight;
     {
         std::lock_guard guard(_trackMutex);
-        if (_quitRequested || !_mainVideoTrack)
-            return {};
-        shown = handOut(displayHostTime, picturesTaken);
+        if (!_quitRequested && _mainVideoTrack)
+            shown = handOut(displayHostTime, picturesTaken);
     }
     for (int i = 0; i < picturesTaken; ++i)
         post(MMovieNotification::CurrentTime);
+    --_handOutsInFlight;
     return shown;
 }
 

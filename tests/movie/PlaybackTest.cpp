@@ -102,10 +102,10 @@ TEST(PlaybackTest, PlaysToTheEndThenRestartsFromTheBeginning)
     EXPECT_EQ(player.movie->currentTime(), duration);
     EXPECT_EQ(player.movie->rate(), 0);
 
+    // The display records a picture once nextImage() returned, which may be after the end.
+    EXPECT_TRUE(player.waitForPicture(duration - kFrame - 0.001, duration)) << "the decoder was drained";
     const std::vector<Shown> shown = player.display->shown();
-    ASSERT_FALSE(shown.empty());
     EXPECT_NEAR(shown.front().pictureTime, 4.5, 1.0);
-    EXPECT_NEAR(shown.back().pictureTime, duration - kFrame, 0.001) << "the decoder was drained";
 
     const auto entries = player.recorder.entries();
     ASSERT_GE(entries.size(), 2u);

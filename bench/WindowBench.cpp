@@ -16,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <cmath>
 #include <cstdio>
@@ -40,11 +41,14 @@ WindowRun playInWindow(AppController& controller, const QString& path, double se
     const double frameDuration = controller.movie()->fps() > 0 ? 1.0 / controller.movie()->fps() : 1.0 / 30;
     double firstTime = -1;
     double lastTime = -1;
-    while (clock.elapsed() < seconds * 1000 + 500) {
-        QApplication::processEvents(QEventLoop::AllEvents, 2);
+    // Samples what the view shows more often than any display refreshes, from the event loop.
+    QTimer sampler;
+    sampler.setTimerType(Qt::PreciseTimer);
+    sampler.setInterval(4);
+    QObject::connect(&sampler, &QTimer::timeout, [&] {
         const MImageRef shown = controller.mainWindow()->movieView()->shownImage();
         if (!shown || shown->time() == lastTime)
-            continue;
+            return;
         if (firstTime < 0) {
             firstTime = shown->time();
             run.firstFrameMs = clock.nsecsElapsed() / 1e6;
@@ -53,7 +57,12 @@ WindowRun playInWindow(AppController& controller, const QString& path, double se
         }
         lastTime = shown->time();
         ++run.framesShown;
-    }
+    });
+    QEventLoop loop;
+    QTimer::singleShot(int(seconds * 1000 + 500), &loop, &QEventLoop::quit);
+    sampler.start();
+    loop.exec();
+    sampler.stop();
     run.playedSeconds = lastTime >= 0 ? lastTime - firstTime + frameDuration : 0;
     controller.closeMovie();
     return run;
@@ -88,7 +97,7 @@ int run(const std::vector<std::string>& args)
     }
     const std::string quoted = "'" + args[0] + "'";
     const MovieBenchUsage ffplay = onPath("ffplay")
-        ? MovieBenchUsage::ofCommand("ffplay -nostdin -v error -autoexit -t " + std::to_string(seconds) + " " + quoted)
+        ? MovieBenchUsage::ofCommand("ffplay -v error -autoexit -t " + std::to_string(seconds) + " " + quoted + " </dev/null")
         : MovieBenchUsage{};
     std::printf("{\"mode\":\"window\",\"seconds\":%.1f,\"frames_shown\":%ld,\"frames_dropped\":%ld,\"first_frame_ms\":%.0f,"
                 "\"cpu_s\":%.2f,\"wall_s\":%.2f,\"max_rss_mb\":%.1f,\"ffplay_cpu_s\":%.2f,\"ffplay_wall_s\":%.2f}\n",

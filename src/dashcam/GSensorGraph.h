@@ -14,10 +14,11 @@ constexpr float kZOffset = 60;
 constexpr double kWidth = 200;
 constexpr double kHeight = 100;
 
-// The whole series as one closed line: 20 units per sample unit around `offset`; more than
-// 200 samples share x positions.
+// The whole series as one closed line across the width: 20 units per sample unit around
+// `offset`.
 QPainterPath seriesPath(const std::vector<float>& values, float offset);
-// The current-second marker: a vertical line; empty when the recording has no whole second.
+// The current-second marker: a vertical line at the second's share of the width; empty when
+// the recording has no whole second.
 QPainterPath markerPath(int totalSeconds, int currentSecond);
 
 } // namespace GSensorGraph

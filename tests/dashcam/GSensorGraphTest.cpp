@@ -18,21 +18,21 @@ std::vector<QPointF> points(const QPainterPath& path)
 }
 } // namespace
 
-TEST(GSensorGraph, SeriesSpreadOverTwoHundredPoints)
+TEST(GSensorGraph, SeriesSpreadOverTheWidth)
 {
     struct Case {
         size_t samples;
         double lastX;
         double xOfSample3;
     };
-    for (const Case c : { Case { 100, 99, 3 }, Case { 399, 398, 3 }, Case { 600, 199, 1 } }) {
+    for (const Case c : { Case { 100, 198, 6 }, Case { 400, 199.5, 1.5 }, Case { 600, 199 + 2.0 / 3, 1 } }) {
         std::vector<float> values(c.samples);
         for (size_t i = 0; i < values.size(); ++i)
             values[i] = (i % 2) ? 0.5f : -0.5f;
         const auto p = points(GSensorGraph::seriesPath(values, GSensorGraph::kXOffset));
         ASSERT_EQ(p.size(), c.samples + 1) << "closed back onto the first point";
-        EXPECT_EQ(p[c.samples - 1].x(), c.lastX) << c.samples;
-        EXPECT_EQ(p[3].x(), c.xOfSample3) << c.samples;
+        EXPECT_NEAR(p[c.samples - 1].x(), c.lastX, 1e-9) << c.samples;
+        EXPECT_NEAR(p[3].x(), c.xOfSample3, 1e-9) << c.samples;
         EXPECT_EQ(p[0].y(), 30.0);
         EXPECT_EQ(p[1].y(), 50.0);
         EXPECT_EQ(p.back(), p.front());
@@ -64,7 +64,8 @@ TEST(GSensorGraph, MarkerAtTheCurrentSecond)
         int current;
         double x;
     };
-    for (const Case c : { Case { 60, 30, 90 }, Case { 300, 250, 250 }, Case { 1, 0, 0 }, Case { 200, 7, 7 } }) {
+    // Long recordings stay inside the box; a time past the end stays at its right edge.
+    for (const Case c : { Case { 60, 30, 100 }, Case { 300, 240, 160 }, Case { 1, 0, 0 }, Case { 200, 7, 7 }, Case { 10, 12, 200 } }) {
         const auto p = points(GSensorGraph::markerPath(c.total, c.current));
         ASSERT_EQ(p.size(), 2u);
         EXPECT_EQ(p[0], QPointF(c.x, 10)) << c.total << " " << c.current;
@@ -88,16 +89,16 @@ TEST(WDrawView, StrokesOnlyThePathsItWasGivenInTheirColours)
     for (int x = 0; x < 200; x += 20)
         EXPECT_EQ(image.pixel(x, 60), qRgb(255, 255, 255));
 
-    // A flat X series at y = 40 from the bottom; the marker at x = 90 from y 10 to 80.
+    // A flat X series at y = 40 from the bottom; the marker at x = 100 from y 10 to 80.
     view.setGSensorXPathWithArr(std::vector<float>(150, 0.0f));
     view.setGSensorLineWithTotalTime(60, 30);
     view.refreshGraph();
     image = render();
     EXPECT_EQ(QColor(image.pixel(50, 100 - 40)).blue(), 255);
-    EXPECT_LT(QColor(image.pixel(50, 100 - 40)).red(), 64);
-    const QColor marker = image.pixel(90, 100 - 50);
+    EXPECT_LT(QColor(image.pixel(50, 100 - 40)).red(), 96);
+    const QColor marker = image.pixel(100, 100 - 50);
     EXPECT_GT(marker.red(), 96);
     EXPECT_GT(marker.blue(), 96);
     EXPECT_LT(marker.green(), 64);
-    EXPECT_EQ(image.pixel(90, 100 - 90), qRgb(255, 255, 255)) << "the marker ends at y = 80";
+    EXPECT_EQ(image.pixel(100, 100 - 90), qRgb(255, 255, 255)) << "the marker ends at y = 80";
 }

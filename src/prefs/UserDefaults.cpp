@@ -110,19 +110,19 @@ QVariant zeroOf(PreferenceKey::Type type)
 }
 
 // A stored number inside the key's range, or the nearer bound (or the factory value).
-std::optional<double> rangedNumber(const PreferenceKey& spec, double number)
+std::optional<double> rangedNumber(const PreferenceKey& entry, double number)
 {
-    if (number >= spec.minimum && number <= spec.maximum)
+    if (number >= entry.minimum && number <= entry.maximum)
         return number;
-    if (spec.outOfRangeReadsFactory)
+    if (entry.outOfRangeReadsFactory)
         return std::nullopt;
-    return std::clamp(number, spec.minimum, spec.maximum);
+    return std::clamp(number, entry.minimum, entry.maximum);
 }
 
 // The stored value in the key's type, or nothing when the text cannot be taken as one.
-QVariant typedValue(const PreferenceKey& spec, const QVariant& stored)
+QVariant typedValue(const PreferenceKey& entry, const QVariant& stored)
 {
-    switch (spec.type) {
+    switch (entry.type) {
     case PreferenceKey::Type::Bool: {
         const auto flag = parseBool(stored);
         return flag ? QVariant(*flag) : QVariant();
@@ -132,11 +132,11 @@ QVariant typedValue(const PreferenceKey& spec, const QVariant& stored)
         const auto number = parseNumber(stored);
         if (!number)
             return QVariant();
-        const double whole = spec.type == PreferenceKey::Type::Integer ? std::trunc(*number) : *number;
-        const auto ranged = rangedNumber(spec, whole);
+        const double whole = entry.type == PreferenceKey::Type::Integer ? std::trunc(*number) : *number;
+        const auto ranged = rangedNumber(entry, whole);
         if (!ranged)
             return QVariant();
-        if (spec.type == PreferenceKey::Type::Integer)
+        if (entry.type == PreferenceKey::Type::Integer)
             return saturatedInt(*ranged);
         return *ranged;
     }
@@ -197,25 +197,25 @@ QVariant UserDefaults::storedValue(const QString& key) const
 
 QVariant UserDefaults::registeredValue(const QString& key) const
 {
-    const PreferenceKey* spec = PreferenceKey::find(key);
-    if (!spec)
+    const PreferenceKey* entry = PreferenceKey::find(key);
+    if (!entry)
         return QVariant();
     if (mRegistered) {
-        const QVariant registered = spec->registeredValue();
+        const QVariant registered = entry->registeredValue();
         if (registered.isValid())
             return registered;
     }
-    return zeroOf(spec->type);
+    return zeroOf(entry->type);
 }
 
 QVariant UserDefaults::objectForKey(const QString& key) const
 {
-    const PreferenceKey* spec = PreferenceKey::find(key);
-    if (!spec)
+    const PreferenceKey* entry = PreferenceKey::find(key);
+    if (!entry)
         return storedValue(key);
-    if (spec->type == PreferenceKey::Type::Dictionary)
+    if (entry->type == PreferenceKey::Type::Dictionary)
         return codecBinding();
-    const QVariant typed = typedValue(*spec, storedValue(key));
+    const QVariant typed = typedValue(*entry, storedValue(key));
     return typed.isValid() ? typed : registeredValue(key);
 }
 

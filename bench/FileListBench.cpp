@@ -1,9 +1,7 @@
+#include "BenchApplication.h"
 #include "BenchMode.h"
 
-#include "app/AppController.h"
-#include "app/EngineMovieFactory.h"
 #include "playlist/Playlist.h"
-#include "prefs/UserDefaults.h"
 #include "ui/MainWindow.h"
 
 #include <QApplication>
@@ -46,13 +44,8 @@ int runFileList(const std::vector<std::string>& args)
         std::fprintf(stderr, "cannot make the folder of recordings\n");
         return 1;
     }
-    UserDefaults defaults(root.path() + "/prefs.ini");
-    defaults.registerPelkarDefaults();
-    EngineMovieFactory factory;
-    AppController controller(defaults, factory);
-    controller.awakeFromNib();
-    controller.mainWindow()->show();
-    QApplication::processEvents();
+    BenchApplication application;
+    AppController& controller = application.controller;
 
     std::vector<double> times;
     for (int round = 0; round < rounds; ++round) {

@@ -1,21 +1,19 @@
 // dashview-bench window FILE --seconds S: plays a recording in the real main window (run it
 // under a display, e.g. xvfb-run) and reports what the view showed, with the same stretch
 // played by ffplay as a baseline when it is installed.
+#include "BenchApplication.h"
 #include "BenchMode.h"
 #include "MovieBenchUsage.h"
 
 #include "app/AppController.h"
-#include "app/EngineMovieFactory.h"
 #include "movie/MImage.h"
 #include "movie/MMovie.h"
-#include "prefs/UserDefaults.h"
 #include "ui/MainWindow.h"
 #include "view/MMovieView.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <cmath>
@@ -79,14 +77,8 @@ int run(const std::vector<std::string>& args)
         return 2;
     const QString path = QFileInfo(QString::fromStdString(args[0])).absoluteFilePath();
     const double seconds = movieBenchOption(args, "--seconds", 60);
-    QTemporaryDir preferences;
-    UserDefaults defaults(preferences.path() + "/prefs.ini");
-    defaults.registerPelkarDefaults();
-    EngineMovieFactory factory;
-    AppController controller(defaults, factory);
-    controller.awakeFromNib();
-    controller.mainWindow()->show();
-    QApplication::processEvents();
+    BenchApplication application;
+    AppController& controller = application.controller;
 
     const MovieBenchUsage before = MovieBenchUsage::self();
     const WindowRun window = playInWindow(controller, path, seconds);

@@ -235,7 +235,7 @@ void Playlist::insertItem(const PlaylistItemPtr& item, int index)
 {
     const int position = std::clamp(index, 0, count());
     _array.insert(_array.begin() + position, item);
-    ++_urlCounts[absoluteUrlString(item->movieURL())];
+    ++_urlCounts[item->movieURLString()];
     if (!_currentItem)
         _currentItem = item;
 }
@@ -245,7 +245,7 @@ void Playlist::addPlaylistItem(const PlaylistItemPtr& item)
     if (!item)
         return;
     _array.push_back(item);
-    ++_urlCounts[absoluteUrlString(item->movieURL())];
+    ++_urlCounts[item->movieURLString()];
 }
 
 void Playlist::replaceItems(std::vector<PlaylistItemPtr> items, const PlaylistItemPtr& current)
@@ -352,9 +352,9 @@ void Playlist::readJson(const QJsonObject& object)
     PlaylistItemPtr current;
     for (qsizetype i = 0; i < array.size(); ++i) {
         std::optional<PlaylistItem> item = PlaylistItem::fromJson(array.at(i).toObject());
-        if (!item || seen.contains(absoluteUrlString(item->movieURL())))
+        if (!item || seen.contains(item->movieURLString()))
             continue;
-        seen.insert(absoluteUrlString(item->movieURL()));
+        seen.insert(item->movieURLString());
         items.push_back(std::make_shared<PlaylistItem>(std::move(*item)));
         if (i == storedCurrent)
             current = items.back();
@@ -378,5 +378,5 @@ void Playlist::rebuildUrlIndex()
 {
     _urlCounts.clear();
     for (const PlaylistItemPtr& item : _array)
-        ++_urlCounts[absoluteUrlString(item->movieURL())];
+        ++_urlCounts[item->movieURLString()];
 }

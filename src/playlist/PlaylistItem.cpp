@@ -25,6 +25,8 @@ std::optional<QUrl> urlFromJson(const QJsonValue& value)
 
 PlaylistItem::PlaylistItem(const QUrl& movieURL)
     : _movieURL(movieURL)
+    , mFileName(movieURL.fileName())
+    , mMovieURLString(absoluteUrlString(movieURL))
 {
 }
 
@@ -43,12 +45,7 @@ void PlaylistItem::addSubtitleURL(const QUrl& url)
 
 bool PlaylistItem::isEqualToMovieURL(const QUrl& url) const
 {
-    return absoluteUrlString(_movieURL) == absoluteUrlString(url);
-}
-
-QString PlaylistItem::fileName() const
-{
-    return _movieURL.fileName();
+    return mMovieURLString == absoluteUrlString(url);
 }
 
 std::filesystem::path PlaylistItem::moviePath() const
@@ -61,7 +58,7 @@ QJsonObject PlaylistItem::toJson() const
     QJsonArray subtitles;
     for (const QUrl& url : _subtitleURLs)
         subtitles.append(absoluteUrlString(url));
-    return QJsonObject{{kMovieURLKey, absoluteUrlString(_movieURL)}, {kSubtitleURLsKey, subtitles}};
+    return QJsonObject{{kMovieURLKey, mMovieURLString}, {kSubtitleURLsKey, subtitles}};
 }
 
 std::optional<PlaylistItem> PlaylistItem::fromJson(const QJsonObject& object)

@@ -25,7 +25,9 @@ public:
     bool isEqualToMovieURL(const QUrl& url) const;
 
     // The movie's last path component for display (undecodable bytes shown as U+FFFD).
-    QString fileName() const;
+    const QString& fileName() const { return mFileName; }
+    // The movie URL as one text, the form items are compared and stored by.
+    const QString& movieURLString() const { return mMovieURLString; }
     // The movie's file path with its exact bytes; empty when the movie is not a file.
     std::filesystem::path moviePath() const;
 
@@ -36,6 +38,9 @@ public:
 private:
     QUrl _movieURL;
     QList<QUrl> _subtitleURLs;
+    // Derived once from the movie URL, which never changes: lists of thousands ask often.
+    QString mFileName;
+    QString mMovieURLString;
 };
 
 // A playlist and the list shown in the file table hold the same items; the current item is

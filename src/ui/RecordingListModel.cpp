@@ -33,7 +33,7 @@ QVariant RecordingListModel::data(const QModelIndex& index, int role) const
 {
     if (!mPlaylist || !index.isValid() || index.row() >= mPlaylist->count())
         return {};
-    const QString fileName = mPlaylist->itemAtIndex(index.row())->movieURL().fileName();
+    const QString& fileName = mPlaylist->itemAtIndex(index.row())->fileName();
     switch (role) {
     case Qt::DisplayRole:
         return recordingRowText(fileName);

@@ -6,7 +6,6 @@
 #include "settings/SettingDictionary.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QStringList>
 #include <QUrl>
 

@@ -56,6 +56,7 @@ std::unique_ptr<MMovie> MMovie_FFmpeg::create(const std::string& path, MovieInfo
         error = Error{kFFmpegErrorDomain, errorCode, {}};
         return nullptr;
     }
+    movie->startMainAudio();
     movie->initPlayback();
     movie->setAspectRatio(movie->aspectRatio());
     const bool isAvi = std::strstr(movie->_formatContext->iformat->name, "avi") != nullptr;
@@ -182,6 +183,15 @@ void MMovie_FFmpeg::trackEnabled(MTrack& track)
     if (!track.isEnabled() || _quitRequested)
         return;
     if (auto* audio = dynamic_cast<FFAudioTrack*>(track.impl())) {
+        const bool wasRunning = audio->isRunning();
+        int errorCode = 0;
+        if (!audio->startAudio(errorCode)) {
+            movieLog("audio track %d: error %d", audio->streamIndex(), errorCode);
+            return;
+        }
+        // Reading stands seconds ahead of the picture: read again for the sound in between.
+        if (!wasRunning)
+            _commandSlot->requestSeekAt(_currentTime, true);
         FFAudioTrack* none = nullptr;
         _mainAudioTrack.compare_exchange_strong(none, audio);
         return;
@@ -198,6 +208,7 @@ void MMovie_FFmpeg::trackDisabled(MTrack& track)
     if (_quitRequested)
         return;
     if (auto* audio = dynamic_cast<FFAudioTrack*>(track.impl())) {
+        audio->stopAudio();
         if (_mainAudioTrack != audio)
             return;
         FFAudioTrack* next = nullptr;

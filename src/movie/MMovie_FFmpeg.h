@@ -57,6 +57,15 @@ public:
     void postNotification(MMovieNotification notification) { post(notification); }
     // From the main audio track's output: a correction of the picture clock in seconds.
     void audioTrackFineTuningTime(FFAudioTrack& track, double seconds);
+    // For the audio output's thread: the movie plays, no request waits, nothing is locked.
+    bool audioMayPlay() const;
+    // Movie time of the picture clock at a host time.
+    double audioClockTime(double hostTime) const;
+    // Seconds of the main video stream's start, which movie times count from.
+    double videoStartSeconds() const;
+    // For the audio decoder waiting for room in its queue: sleeps a little; false when it
+    // must stop waiting (a request waits, or quit).
+    bool waitForAudioRoom() const;
     double lastDecodedTime() const { return _lastDecodedTime; }
 
 private:
@@ -84,6 +93,9 @@ private:
     ReadResult readFrame();
     void clearAVData();
     void wakeVideoTracks();
+    // The main audio track's output starts with the movie; without a device the video plays.
+    void startMainAudio();
+    void dispatchAudioPacket(const AVPacket* packet);
 
     // The last enabled video track becomes the main one.
     FFVideoTrack* pickMainVideoTrack();

@@ -1,4 +1,5 @@
 #include "movie/CommandSlot.h"
+#include "movie/FFAudioTrack.h"
 #include "movie/FFVideoTrack.h"
 #include "movie/MMovie_FFmpeg.h"
 #include "movie/MovieLog.h"
@@ -216,6 +217,8 @@ void MMovie_FFmpeg::clearAVData()
 {
     for (const auto& video : _videoEngineTracks)
         video->clearQueue();
+    for (const auto& audio : _audioEngineTracks)
+        audio->clearQueue();
     _rebasePending = true;
 }
 
@@ -239,6 +242,7 @@ MMovie_FFmpeg::ReadResult MMovie_FFmpeg::readFrame()
             break;
         }
     }
+    dispatchAudioPacket(_readPacket);
     av_packet_unref(_readPacket);
     return ReadResult::Read;
 }

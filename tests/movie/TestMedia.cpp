@@ -13,13 +13,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void ffmpeg(const std::string& arguments)
-{
-    const std::string command = "ffmpeg -nostdin -y -v error " + arguments;
-    if (std::system(command.c_str()) != 0)
-        throw std::runtime_error("ffmpeg failed: " + command);
-}
-
 std::vector<char> readAll(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -49,15 +42,15 @@ void replaceCodecTags(std::vector<char>& bytes, int skip)
 void makeAll(const fs::path& dir)
 {
     const std::string d = dir.string() + "/";
-    ffmpeg("-f lavfi -i testsrc2=size=320x180:rate=30:duration=6 "
+    runFFmpeg("-f lavfi -i testsrc2=size=320x180:rate=30:duration=6 "
            "-f lavfi -i \"testsrc2=size=320x180:rate=30:duration=6,lutyuv=y=val/4\" "
            "-f lavfi -i sine=frequency=440:sample_rate=16000:duration=6 "
            "-map 0:v -map 1:v -map 2:a -c:v libx264 -preset ultrafast -bf 0 -g 30 -pix_fmt yuv420p "
            "-c:a pcm_s16le -f avi '" + d + "camera.avi'");
-    ffmpeg("-f lavfi -i testsrc2=size=320x180:rate=25:duration=5 -c:v libx264 -preset superfast -bf 2 "
+    runFFmpeg("-f lavfi -i testsrc2=size=320x180:rate=25:duration=5 -c:v libx264 -preset superfast -bf 2 "
            "-b_strategy 0 -g 25 -pix_fmt yuv420p -output_ts_offset 10 -f mpegts '" + d + "offset.ts'");
-    ffmpeg("-f lavfi -i sine=duration=1 '" + d + "audio.wav'");
-    ffmpeg("-f lavfi -i testsrc2=size=320x180:rate=30:duration=1 -c:v libx264 -preset ultrafast -f avi '" + d + "undecodable.avi'");
+    runFFmpeg("-f lavfi -i sine=duration=1 '" + d + "audio.wav'");
+    runFFmpeg("-f lavfi -i testsrc2=size=320x180:rate=30:duration=1 -c:v libx264 -preset ultrafast -f avi '" + d + "undecodable.avi'");
 
     const std::vector<char> camera = readAll(dir / "camera.avi");
     // Cut at 60%: the index at the end is gone, as when a recorder loses power.
@@ -77,33 +70,40 @@ void makeAll(const fs::path& dir)
     std::ofstream(dir / "notmedia.avi") << "this is not a movie\n";
 }
 
-fs::path mediaDir()
-{
-    const char* binary = std::getenv("DASHVIEW_BINARY_DIR");
-    const fs::path base = binary ? fs::path(binary) / "test-media" : fs::temp_directory_path() / ("dashview-test-media-" + std::to_string(getuid()));
-    return base / "movie-v3";
-}
-
 TestMedia makeMedia()
 {
-    const fs::path dir = mediaDir();
-    if (!fs::exists(dir)) {
-        // Made aside and renamed, so that test processes running side by side never see
-        // half a set.
-        const fs::path staging = dir.string() + ".tmp" + std::to_string(getpid());
-        fs::create_directories(staging);
-        makeAll(staging);
-        std::error_code error;
-        fs::rename(staging, dir, error);
-        if (error)
-            fs::remove_all(staging);
-    }
-    const std::string d = dir.string() + "/";
+    const std::string d = madeMediaDir("movie-v3", [](const std::string& dir) { makeAll(dir); });
     return TestMedia{d + "camera.avi", d + "offset.ts", d + "cut.avi", d + "corrupt.avi", d + "onebadcamera.avi", d + "audio.wav",
                      d + "undecodable.avi", d + "notmedia.avi", d + "missing.avi"};
 }
 
 } // namespace
+
+void runFFmpeg(const std::string& arguments)
+{
+    const std::string command = "ffmpeg -nostdin -y -v error " + arguments;
+    if (std::system(command.c_str()) != 0)
+        throw std::runtime_error("ffmpeg failed: " + command);
+}
+
+std::string madeMediaDir(const std::string& name, const std::function<void(const std::string&)>& make)
+{
+    const char* binary = std::getenv("DASHVIEW_BINARY_DIR");
+    const fs::path base = binary ? fs::path(binary) / "test-media" : fs::temp_directory_path() / ("dashview-test-media-" + std::to_string(getuid()));
+    const fs::path dir = base / name;
+    if (!fs::exists(dir)) {
+        // Made aside and renamed, so that test processes running side by side never see
+        // half a set.
+        const fs::path staging = dir.string() + ".tmp" + std::to_string(getpid());
+        fs::create_directories(staging);
+        make(staging.string() + "/");
+        std::error_code error;
+        fs::rename(staging, dir, error);
+        if (error)
+            fs::remove_all(staging);
+    }
+    return dir.string() + "/";
+}
 
 const TestMedia& TestMedia::get()
 {

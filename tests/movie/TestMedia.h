@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 // Small media files made once per build folder with the ffmpeg tool.
@@ -16,3 +17,8 @@ struct TestMedia {
 
     static const TestMedia& get();
 };
+
+// Runs the ffmpeg tool (quiet, overwriting); throws when it fails.
+void runFFmpeg(const std::string& arguments);
+// A folder of media made once per build folder by `make` (given the folder, ending in '/').
+std::string madeMediaDir(const std::string& name, const std::function<void(const std::string&)>& make);

@@ -3,6 +3,7 @@
 #include "ui/Artwork.h"
 #include "ui/DashboardView.h"
 #include "ui/MainWindowGeometry.h"
+#include "ui/MenuAction.h"
 #include "ui/RecordingListModel.h"
 #include "ui/RecordingRowDelegate.h"
 #include "ui/SeekSlider.h"
@@ -180,6 +181,7 @@ void MainWindow::buildMenus()
     mMenuFile = menuBar()->addMenu(QString());
     mActOpen = mMenuFile->addAction(QString());
     mActOpen->setShortcut(QKeySequence::Open);
+    setMenuAction(mActOpen, MenuAction::openFileAction);
     mMenuFile->addSeparator();
     mActQuit = mMenuFile->addAction(QString());
     mActQuit->setShortcut(QKeySequence::Quit);
@@ -187,7 +189,9 @@ void MainWindow::buildMenus()
 
     mMenuVideo = menuBar()->addMenu(QString());
     mActFullScreen = mMenuVideo->addAction(QString());
+    setMenuAction(mActFullScreen, MenuAction::fullScreenAction);
     mActCaptureImage = mMenuVideo->addAction(QString());
+    setMenuAction(mActCaptureImage, MenuAction::saveCurrentImage);
 
     mMenuControl = menuBar()->addMenu(tr("Control"));
     mMenuSubtitle = menuBar()->addMenu(tr("Subtitle"));
@@ -195,6 +199,7 @@ void MainWindow::buildMenus()
     mMenuWindow = menuBar()->addMenu(QString());
     mActAlwaysOnTop = mMenuWindow->addAction(QString());
     mActAlwaysOnTop->setCheckable(true);
+    setMenuAction(mActAlwaysOnTop, MenuAction::alwaysOnTopAction);
     mActHideWindow = mMenuWindow->addAction(QString());
     mActHideWindow->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
     mActSetting = mMenuWindow->addAction(QString());

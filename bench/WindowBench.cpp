@@ -1,6 +1,7 @@
 // dashview-bench window FILE --seconds S: plays a recording in the real main window (run it
-// under a display, e.g. xvfb-run) and reports what the view showed, with the same stretch
-// played by ffplay as a baseline when it is installed.
+// under a display, e.g. xvfb-run) and reports what the view showed, beside the same stretch
+// played by the headless engine and by ffplay and mpv when they are installed.
+#include "BaselinePlayer.h"
 #include "BenchApplication.h"
 #include "BenchMode.h"
 #include "MovieBenchUsage.h"
@@ -9,6 +10,7 @@
 #include "movie/MImage.h"
 #include "movie/MMovie.h"
 #include "ui/MainWindow.h"
+#include "ui/MainWindowGeometry.h"
 #include "view/MMovieView.h"
 
 #include <QApplication>
@@ -18,7 +20,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 
 namespace {
 
@@ -66,11 +67,6 @@ WindowRun playInWindow(AppController& controller, const QString& path, double se
     return run;
 }
 
-bool onPath(const char* tool)
-{
-    return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
-}
-
 int run(const std::vector<std::string>& args)
 {
     if (args.empty())
@@ -87,14 +83,17 @@ int run(const std::vector<std::string>& args)
         std::fprintf(stderr, "nothing was shown of %s\n", args[0].c_str());
         return 1;
     }
-    const std::string quoted = "'" + args[0] + "'";
-    const MovieBenchUsage ffplay = onPath("ffplay")
-        ? MovieBenchUsage::ofCommand("ffplay -v error -autoexit -t " + std::to_string(seconds) + " " + quoted + " </dev/null")
-        : MovieBenchUsage{};
+    // The headless engine in a process of its own, then the other players, on the same stretch.
+    const BaselineRun headless = runMeasuredCommand("headless", {"/proc/self/exe", "play", args[0], "--seconds", std::to_string(seconds)});
+    std::string baselines;
+    for (const BaselineRun& baseline : runBaselinePlayers(args[0], seconds, int(MainWindowGeometry::kMovieWidth), int(MainWindowGeometry::kMovieHeight)))
+        baselines += (baselines.empty() ? "" : ",") + baseline.json();
+    const std::string headlessLine = headless.output.substr(0, headless.output.find('\n'));
     std::printf("{\"mode\":\"window\",\"seconds\":%.1f,\"frames_shown\":%ld,\"frames_dropped\":%ld,\"first_frame_ms\":%.0f,"
-                "\"cpu_s\":%.2f,\"wall_s\":%.2f,\"max_rss_mb\":%.1f,\"ffplay_cpu_s\":%.2f,\"ffplay_wall_s\":%.2f}\n",
+                "\"cpu_s\":%.2f,\"wall_s\":%.2f,\"max_rss_mb\":%.1f,\"headless\":%s,\"baselines\":[%s]}\n",
                 window.playedSeconds, window.framesShown, window.framesDropped, window.firstFrameMs, used.cpuSeconds,
-                used.wallSeconds, MovieBenchUsage::maxRssMegabytes(), ffplay.cpuSeconds, ffplay.wallSeconds);
+                used.wallSeconds, MovieBenchUsage::maxRssMegabytes(), headless.ran ? headlessLine.c_str() : "null",
+                baselines.c_str());
     return 0;
 }
 

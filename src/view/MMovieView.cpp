@@ -64,6 +64,7 @@ MMovieView::MMovieView(QWidget* parent)
     mErrorLayer.setHorizontalPlacement(1);
     mErrorLayer.setVerticalPlacement(1);
     updateMovieRect(false);
+    initInput();
 }
 
 MMovieView::~MMovieView()

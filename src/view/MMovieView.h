@@ -6,16 +6,24 @@
 #include "view/MMovieOSDLayer.h"
 #include "view/MRect.h"
 #include "view/MStyledString.h"
+#include "view/MovieViewDrop.h"
 #include "view/MovieViewRenderer.h"
 
 #include <QImage>
 #include <QWidget>
 #include <QString>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
 
+#include <memory>
+#include <optional>
+
 class MMovie;
+class MMovieViewDelegate;
 class MovieGLWidget;
+class QFrame;
+class QMimeData;
 
 // The picture area of the main window: the current frame of the movie scaled into the view
 // with its aspect ratio kept, the logo while no movie is open, and the message and error
@@ -87,9 +95,61 @@ public:
     // The frame shown last, kept until a newer one or another movie replaces it.
     MImageRef shownImage() const { return mImage; }
 
+    // Capture. Rectangles are in view points from the bottom left; images are upright, in
+    // device pixels. Without a movie nothing is captured, copied, saved or dragged out.
+    void setDelegate(MMovieViewDelegate* delegate) { mDelegate = delegate; }
+    int captureFormat() const { return mCaptureFormat; }
+    void setCaptureFormat(int format) { mCaptureFormat = format; }
+    bool includeLetterBoxOnCapture() const { return mIncludeLetterBoxOnCapture; }
+    void setIncludeLetterBoxOnCapture(bool include) { mIncludeLetterBoxOnCapture = include; }
+    // The whole view or the movie rectangle, by the preference turned round by alternate.
+    MRect rectForCapture(bool alternate) const;
+    QImage captureRect(const MRect& rect);
+    // The image encoded in the capture format; empty, with the reason in error, on failure.
+    QByteArray dataWithImage(const QImage& image, QString& error) const;
+    static QString fileExtensionForCaptureFormat(int format);
+    // The first free name for a capture of the open movie in the folder ("~" expanded).
+    QString capturePathAtDirectory(const QString& directory) const;
+    QImage getCurrentImage(bool alternate);
+    // Puts the capture on the clipboard under its format's MIME type.
+    bool copyCurrentImage(bool alternate);
+    // Writes the capture to the desktop folder under a new name and tells the user how it
+    // went. Returns the path written, empty when nothing was.
+    QString saveCurrentImage(bool alternate);
+    // A menu item with a non-zero tag takes the alternate area.
+    void copy(int tag) { copyCurrentImage(tag != 0); }
+
+    // View input.
+    int viewDragAction() const { return mViewDragAction; }
+    void setViewDragAction(int action) { mViewDragAction = action; }
+    // Control held: move the window (1); else Alt held: drag the picture out (2); else the
+    // preference.
+    int viewDragActionWithModifierFlags(Qt::KeyboardModifiers modifiers) const;
+    // The longer side becomes 192, the other in proportion.
+    static QSizeF thumbnailSizeForImageSize(QSizeF size);
+    void setActivateOnDragging(bool activate) { mActivateOnDragging = activate; }
+    MovieViewDrop::Action dragAction() const { return mDragAction; }
+    Qt::DropAction dragOperation() const { return MovieViewDrop::dropAction(mDragAction); }
+    void setDraggingVisualEffectEnabled(bool enabled);
+    bool isDraggingVisualEffectEnabled() const;
+    // What a drag of the picture out of the view carries: the capture as a file in a
+    // temporary folder, named as a save would name it, and its encoded bytes. Null without
+    // a movie or when the file cannot be written.
+    QMimeData* captureDragData(bool alternate, QImage& image);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     MSize viewSize() const;
@@ -106,6 +166,18 @@ private:
     MovieViewRenderer::Scene frameScene();
     MovieViewRenderer::Scene makeScene() const;
     const QImage& fallbackPicture();
+    void initInput();
+    QString movieFileBaseName() const;
+    void showCaptureAlert(bool succeeded);
+    void answerDrag(QDropEvent& event) const;
+    void draggingTimerElapsed();
+    // Hands the dropped files to the application by the drop action; false refuses them.
+    bool performDragOperation(const QList<QUrl>& files);
+    void concludeDragOperation();
+    void escapeAction();
+    bool continuesDoubleClick(quint64 timestamp) const;
+    bool beginWindowMove(QMouseEvent& event);
+    void startCaptureDrag(bool alternate);
 
     MMovie* mMovie = nullptr;
     MImageRef mImage;
@@ -138,4 +210,23 @@ private:
     MovieGLWidget* mSurface = nullptr;
     QImage mFallbackPicture;
     quint64 mFallbackSerial = 0;
+
+    MMovieViewDelegate* mDelegate = nullptr;
+    int mCaptureFormat = 2;
+    bool mIncludeLetterBoxOnCapture = true;
+    int mViewDragAction = 0;
+    bool mActivateOnDragging = false;
+    MovieViewDrop::Action mDragAction = MovieViewDrop::None;
+    // Control toggles the playlist window when pressed, not at every drag update it is held.
+    bool mPlaylistToggleHeld = false;
+    QTimer mDraggingTimer;
+    QFrame* mDragHighlight = nullptr;
+    // The mouse gesture: what the press started, where, and when full screen last toggled.
+    int mMouseDragAction = 0;
+    QPoint mPressPosition;
+    bool mMovingWindow = false;
+    QPoint mWindowMoveOffset;
+    std::optional<quint64> mLastFullScreenToggle;
+    // The file of the last drag out, kept for the drop target to copy after the drag ends.
+    std::unique_ptr<QTemporaryDir> mDragOutFolder;
 };

@@ -1,75 +1,12 @@
-#include "movie/MMovie.h"
-#include "movie/MovieInfo.h"
 #include "view/MMovieView.h"
+
+#include "QuartersMovie.h"
 
 #include <QTest>
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 namespace {
-constexpr int kWidth = 64;
-constexpr int kHeight = 36;
-
-struct Yuv {
-    uint8_t y, cb, cr;
-};
-constexpr Yuv kWhite{235, 128, 128};
-constexpr Yuv kBlack{16, 128, 128};
-constexpr Yuv kGrey{126, 128, 128};
-constexpr Yuv kRed{81, 90, 240};   // BT.601, as a picture of 36 lines is taken
-
-// Top half: white left, black right. Bottom half: grey left, red right. Every quarter
-// differs, so a mirror and a flip are told apart.
-std::shared_ptr<MImage> makeQuarters()
-{
-    auto image = std::make_shared<MImage>(kWidth, kHeight);
-    for (int y = 0; y < kHeight; ++y) {
-        uint8_t* line = image->bytes() + y * image->stride();
-        for (int pair = 0; pair < kWidth / 2; ++pair) {
-            const bool left = pair < kWidth / 4;
-            const Yuv c = y < kHeight / 2 ? (left ? kWhite : kBlack) : (left ? kGrey : kRed);
-            const uint8_t bytes[4] = {c.cb, c.y, c.cr, c.y};
-            std::memcpy(line + pair * 4, bytes, 4);
-        }
-    }
-    return image;
-}
-
-MovieInfo& emptyInfo()
-{
-    static MovieInfo info;
-    return info;
-}
-
-// A paused movie whose every frame is the quarters picture; each nextImage() call may hand
-// out a fresh copy so that replacing and releasing frames can be watched.
-class FakeMovie : public MMovie {
-public:
-    FakeMovie()
-        : MMovie("fake.avi", emptyInfo())
-    {
-        _adjustedSize = {kWidth, kHeight};
-    }
-
-    MImageRef nextImage(double displayHostTime) override
-    {
-        ++calls;
-        lastDisplayTime = displayHostTime;
-        if (freshEachCall || !handedOut)
-            handedOut = makeQuarters();
-        return handedOut;
-    }
-    float rate() const override { return playRate; }
-
-    int calls = 0;
-    double lastDisplayTime = 0;
-    bool freshEachCall = false;
-    float playRate = 0;
-    std::shared_ptr<MImage> handedOut;
-};
-
 class MMovieViewTest : public testing::Test {
 protected:
     void SetUp() override
@@ -107,16 +44,6 @@ protected:
 // Centres of the picture's quarters in a 320 x 180 view.
 const QPoint kTopLeft(80, 45), kTopRight(240, 45), kBottomLeft(80, 135), kBottomRight(240, 135);
 
-::testing::AssertionResult near(QRgb actual, QRgb expected, int tolerance = 12)
-{
-    const int d = std::max({std::abs(qRed(actual) - qRed(expected)), std::abs(qGreen(actual) - qGreen(expected)),
-                            std::abs(qBlue(actual) - qBlue(expected))});
-    if (d <= tolerance)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << QColor(actual).name().toStdString() << " is not " << QColor(expected).name().toStdString();
-}
-
-const QRgb kWhiteRgb = qRgb(255, 255, 255), kBlackRgb = qRgb(0, 0, 0), kGreyRgb = qRgb(128, 128, 128), kRedRgb = qRgb(255, 0, 0);
 } // namespace
 
 TEST_F(MMovieViewTest, ShowsTheUyvyPictureInItsColours)

@@ -4,7 +4,10 @@
 #include "app/MovieNotificationBridge.h"
 #include "movie/MMovie.h"
 #include "playlist/Playlist.h"
+#include "platform/NoDigitalAudioOut.h"
+#include "platform/SystemVolume_ALSA.h"
 #include "platform/MapView.h"
+#include "platform/ScreenSaverInhibitor.h"
 #include "prefs/QVLanguageManager.h"
 #include "prefs/UserDefaults.h"
 #include "settings/SetupPanel.h"
@@ -29,6 +32,8 @@ AppController::AppController(UserDefaults& defaults, MovieFactory& movieFactory,
     , mMovieFactory(movieFactory)
     , _playlist(std::make_unique<Playlist>())
     , mDisplayPlaylist(std::make_unique<Playlist>())
+    , mSystemVolume(std::make_unique<SystemVolume_ALSA>())
+    , mDigitalAudioOut(std::make_unique<NoDigitalAudioOut>())
 {
     qInfo() << "[AppController] init..";
     initTarvoxData();
@@ -67,7 +72,9 @@ void AppController::awakeFromNib()
     _lastPlayedMovieURL.clear();
     _lastPlayedMovieTime = 0;
     _lastPlayedMovieRepeatRange.clear();
+    _viewDuration = _defaults.boolForKey(QStringLiteral("ViewDuration"));
     connectControls();
+    initAudioUIItem();
     initUIItem();
     refreshUIItem();
     showDashboard();
@@ -114,7 +121,8 @@ void AppController::connectControls()
             [this](const QModelIndex& index) { doubleClickTableViewRow(index.row()); });
     connect(w.mActQuit, &QAction::triggered, &w, &MainWindow::close);
     connect(w.mActHideWindow, &QAction::triggered, &w, &MainWindow::showMinimized);
-    connect(w.mActAlwaysOnTop, &QAction::toggled, &w, &MainWindow::setAlwaysOnTop);
+    connectMenuItems();
+    connectCaptureControls();
     connect(&w, &MainWindow::closeRequested, this, &AppController::closeMovie);
 }
 
@@ -123,7 +131,8 @@ void AppController::applicationWillFinishLaunching()
     _defaults.checkLegacyPreferences();
     for (int index = 0; index < 3; ++index)
         setSeekInterval(_defaults.floatForKey(QStringLiteral("SeekInterval%1").arg(index)), index);
-    mMainWindow->setAlwaysOnTop(false);
+    applyCaptureDefaults();
+    setAlwaysOnTopEnabled(false);
     updateUI();
     loadLastPlayedMovieInfo();
 }
@@ -149,8 +158,14 @@ void AppController::applicationWillTerminate()
 void AppController::updateUI()
 {
     mMainWindow->setWindowTitle(movieURL().isEmpty() ? QStringLiteral("dashview") : movieURL().fileName());
+    updateAudioTrackMenuItems();
+    updateVolumeMenuItems();
+    updateVolumeUI();
     updateTimeUI();
     updatePlayUI();
+    updateDecoderUI();
+    updateDataSizeBpsUI();
+    validateMenuItems();
 }
 
 void AppController::showDashboard()
@@ -172,6 +187,7 @@ void AppController::showSheetAlert(const QString& languageKey)
     box->addButton(languageText(QStringLiteral("ok")), QMessageBox::AcceptRole);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::WindowModal);
+    keepWindowBelowWhileShown(box);
     box->open();
     emit alertShown(text);
 }

@@ -4,28 +4,37 @@
 #include "dashcam/RecordingTelemetry.h"
 #include "playlist/RecordingFilter.h"
 #include "settings/SettingDictionary.h"
+#include "view/MMovieViewDelegate.h"
 
 #include <QObject>
 #include <QStringList>
+#include <QTimer>
 #include <QUrl>
 
 #include <array>
 #include <filesystem>
 #include <memory>
+#include <set>
 
 class MainWindow;
+class QDialog;
+class QMenu;
+class ScreenSaverInhibitor;
+struct MenuState;
 class MapView;
 class MMovie;
 class MovieFactory;
 class MovieNotificationBridge;
 class Playlist;
+class DigitalAudioOut;
+class SystemVolume;
 class SetupPanel;
 class UserDefaults;
 
 // The one central object: owns the open movie, the full and displayed recording lists, the
 // telemetry of the open recording and the main window, and gives the window's controls their
 // behaviour. Its operations are spread over one source file per concern.
-class AppController : public QObject {
+class AppController : public QObject, public MMovieViewDelegate {
     Q_OBJECT
 public:
     AppController(UserDefaults& defaults, MovieFactory& movieFactory, QObject* parent = nullptr);
@@ -124,6 +133,77 @@ public:
     // The dashboard for the playback time: GPS read-outs of that second and the graph marker.
     void checkCurrTimeAction(double seconds);
 
+    // Audio: volume, mute and the audio track. The volume commands change the movie's gain
+    // (0..4, the default "Volume") or the system's output volume (0..1); the default
+    // "UpdateSystemVolume" chooses, and Alt among the modifiers of the command's event
+    // chooses the other one.
+    void useAudioDevices(std::unique_ptr<SystemVolume> volumeDevice, std::unique_ptr<DigitalAudioOut> digitalOut);
+    bool isUpdateSystemVolume(Qt::KeyboardModifiers modifiers = Qt::NoModifier) const;
+    // The system's output volume, 0..1, or -1 when it cannot be read.
+    float systemVolume();
+    void setSystemVolume(float volume);
+    void volumeUp(Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    void volumeDown(Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    void setVolume(float volume, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    void setMuted(bool muted);
+    bool isMuted() const;
+    // Tag > 0 up, < 0 down; 0 takes the volume slider's value.
+    void volumeAction(int tag, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    void muteAction();
+    // A wheel turned over the movie (angle in eighths of a degree, as QWheelEvent gives it):
+    // a notch up raises the volume by a step, a notch down lowers it.
+    void scrollWheelAction(int angleDeltaY, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    void updateVolumeUI();
+    void updateVolumeMenuItems();
+    void autoenableAudioTracks();
+    void enableAudioTracksInIndexSet(const std::set<int>& indexSet);
+    // An audio track by index, or -1 for the one after the enabled one.
+    void changeAudioTrack(int index);
+    void audioTrackAction(int tag);
+    void updateAudioTrackMenuItems();
+
+    // Menus, window level, keep-awake and status read-outs.
+    MenuState menuState() const;
+    // Enables every marked item of the menus for the current state, so that a disabled
+    // item's shortcut does nothing either.
+    void validateMenuItems();
+    void alwaysOnTopAction();
+    void setAlwaysOnTopEnabled(bool enabled);
+    bool alwaysOnTopEnabled() const { return _alwaysOnTopEnabled; }
+    void updateAlwaysOnTop();
+    // The keep-awake tick, every second while a movie is open.
+    void updateSystemActivity();
+    bool isSystemActivityTimerActive() const { return _updateSystemActivityTimer.isActive(); }
+    // Replaces the desktop's screen saver service (the session bus's by default).
+    void setScreenSaverInhibitor(std::unique_ptr<ScreenSaverInhibitor> inhibitor);
+    void updateDecoderUI();
+    void updateDataSizeBpsUI();
+    void viewDurationAction();
+    // Validates the menus right before a key of the main window is matched to a shortcut.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    // Capture of the picture to the clipboard and the desktop folder; a non-zero tag takes the
+    // alternate area. The letter-box preference also titles the alternate menu items.
+    void setIncludeLetterBoxOnCapture(bool include);
+    void copy(int tag);
+    void saveCurrentImage(int tag);
+    void touchBtnCapture();
+
+    // What the movie view asks for files dropped on it, its keys and its wheel.
+    void openFiles(const QList<QUrl>& files) override;
+    void addFiles(const QList<QUrl>& files) override;
+    // Subtitle files are kept with the movie's playlist item, for the movie to load.
+    void openSubtitleFiles(const QList<QUrl>& files) override;
+    void addSubtitleFiles(const QList<QUrl>& files) override;
+    bool playlistWindowVisible() const override;
+    void showPlaylistWindow() override;
+    void hidePlaylistWindow() override;
+    void fullScreenAction() override;
+    bool isFullScreen() const override;
+    bool isDesktopBackground() const override;
+    void desktopBackgroundAction() override;
+    void scrollWheelAction(QWheelEvent* event) override;
+
 signals:
     // Emitted with the text of every alert the controller shows (for the log and for tests).
     void alertShown(const QString& text);
@@ -153,6 +233,27 @@ private:
     void readTelemetry(const std::filesystem::path& path);
     void showDashboard();
     QString languageText(const QString& key) const;
+    void connectCaptureControls();
+    // The capture and view-input preferences, given to the movie view at launch.
+    void applyCaptureDefaults();
+    void connectMenuItems();
+    void validateMenu(const QMenu* menu);
+    void updatePlayMenuItem(bool playing);
+    void updateSeekMenuItems();
+    void rateChangedForMenus();
+    // The main window leaves the top level while the dialog is up.
+    void keepWindowBelowWhileShown(QDialog* dialog);
+    void startSystemActivityTimer();
+    void stopSystemActivityTimer();
+    // Start-up: the volume controls get their behaviour and the devices are read.
+    void initAudioUIItem();
+    // Opening: the remembered tracks are kept only within one series; then the tracks,
+    // volume and mute of the new movie.
+    void startMovieAudio(bool sameSeries);
+    // Closing: the enabled tracks are remembered for the next movie of the series.
+    void rememberAudioTracks();
+    bool isCurrentlyDigitalAudioOut() const;
+    void stepVolume(int direction, Qt::KeyboardModifiers modifiers);
 
     UserDefaults& _defaults;
     MovieFactory& mMovieFactory;
@@ -189,4 +290,19 @@ private:
     bool mIsFirstStart = true;
     bool mIsEnableControlButton = false;
     bool mDoubleClickPending = false;
+
+    bool _alwaysOnTopEnabled = false;
+    bool _viewDuration = false;
+    int mDialogsBelowCount = 0;
+    QTimer _updateSystemActivityTimer;
+    std::unique_ptr<ScreenSaverInhibitor> mScreenSaver;
+
+    std::unique_ptr<SystemVolume> mSystemVolume;
+    std::unique_ptr<DigitalAudioOut> mDigitalAudioOut;
+    float _systemVolume = -1;
+    bool _audioDeviceSupportsDigital = false;
+    // Muting outlives the movie: the next one starts muted too.
+    bool mIsMuted = false;
+    std::set<int> _audioTrackIndexSet;
+    int mWheelRemainder = 0;
 };

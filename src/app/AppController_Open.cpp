@@ -5,6 +5,7 @@
 #include "dashcam/GpsTrack.h"
 #include "platform/MapView.h"
 #include "movie/MMovie.h"
+#include "playlist/MovieSeries.h"
 #include "playlist/Playlist.h"
 #include "playlist/PlaylistItem.h"
 #include "playlist/RepeatRangeText.h"
@@ -28,9 +29,6 @@ void AppController::openFileAction()
         showSheetAlert(QStringLiteral("msg_path_cannot_be_changes"));
         return;
     }
-    const bool onTop = mMainWindow->alwaysOnTop();
-    if (onTop)
-        mMainWindow->setAlwaysOnTop(false);
     auto* dialog = new QFileDialog(mMainWindow.get());
     dialog->setFileMode(QFileDialog::Directory);
     dialog->setOption(QFileDialog::ShowDirsOnly);
@@ -42,10 +40,7 @@ void AppController::openFileAction()
             showNothingToOpenAlert(QStringList{folder});
         refreshAfterFileOpenUIItem();
     });
-    connect(dialog, &QFileDialog::finished, this, [this, onTop] {
-        if (onTop)
-            mMainWindow->setAlwaysOnTop(true);
-    });
+    keepWindowBelowWhileShown(dialog);
     dialog->open();
 }
 
@@ -115,6 +110,7 @@ void AppController::showNothingToOpenAlert(const QStringList& paths)
     auto* box = new QMessageBox(QMessageBox::Warning, tr("Nothing to open"), text, QMessageBox::Ok, mMainWindow.get());
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::WindowModal);
+    keepWindowBelowWhileShown(box);
     box->open();
     emit alertShown(text);
 }
@@ -181,6 +177,7 @@ bool AppController::openMovie(const QUrl& movieURL, const QList<QUrl>&)
     }
     _movie = std::move(movie);
     watchMovie();
+    startMovieAudio(!_lastPlayedMovieURL.isEmpty() && isSameSeries(_lastPlayedMovieURL.fileName(), movieURL.fileName()));
     if (_lastPlayedMovieURL != movieURL) {
         _lastPlayedMovieURL = movieURL;
         _lastPlayedMovieTime = 0;
@@ -195,6 +192,7 @@ bool AppController::openMovie(const QUrl& movieURL, const QList<QUrl>&)
     setRangeRepeatRange(double(location), double(length));
     _prevMovieTime = 0;
     updateUI();
+    startSystemActivityTimer();
     _movie->setRate(_playRate);
     return true;
 }
@@ -205,12 +203,14 @@ void AppController::closeMovie()
         return;
     qInfo() << "CLOSE MOVIE..START";
     _movie->setRate(0);
+    stopSystemActivityTimer();
     const float current = _movie->currentTime();
     _lastPlayedMovieTime = current < _movie->duration() ? current : 0;
     const SeekSlider& slider = *mMainWindow->_seekSlider;
     _lastPlayedMovieRepeatRange = slider.repeatEnabled()
                                       ? repeatRangeText(qint64(slider.repeatBeginning()), qint64(slider.repeatEnd() - slider.repeatBeginning()))
                                       : QString();
+    rememberAudioTracks();
     unwatchMovie();
     mMainWindow->movieView()->setMovie(nullptr);
     _movie->cleanup();
@@ -239,6 +239,7 @@ void AppController::showOpenAlert(const QString& errorText, const QUrl& url)
     box->setInformativeText(text);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::WindowModal);
+    keepWindowBelowWhileShown(box);
     box->open();
     emit alertShown(QStringLiteral("Cannot open file"));
 }

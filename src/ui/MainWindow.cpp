@@ -1,5 +1,6 @@
 #include "ui/MainWindow.h"
 
+#include "platform/WindowLevel.h"
 #include "ui/Artwork.h"
 #include "ui/DashboardView.h"
 #include "ui/MainWindowGeometry.h"
@@ -59,6 +60,10 @@ MainWindow::MainWindow(QWidget* parent)
     buildSideArea();
     buildTransport();
     buildMenus();
+    buildAudioMenu();
+    buildReadouts();
+    addMenuShortcutsToWindow(mMenuControl);
+    addMenuShortcutsToWindow(mMenuSubtitle);
 
     mDashboardView = new DashboardView(central);
     mDashboardView->setGeometry(8, kDashboardY, DashboardView::kWidth, DashboardView::kHeight);
@@ -192,8 +197,10 @@ void MainWindow::buildMenus()
     setMenuAction(mActFullScreen, MenuAction::fullScreenAction);
     mActCaptureImage = mMenuVideo->addAction(QString());
     setMenuAction(mActCaptureImage, MenuAction::saveCurrentImage);
+    buildCaptureMenu();
 
     mMenuControl = menuBar()->addMenu(tr("Control"));
+    buildControlMenu();
     mMenuSubtitle = menuBar()->addMenu(tr("Subtitle"));
 
     mMenuWindow = menuBar()->addMenu(QString());
@@ -224,10 +231,7 @@ void MainWindow::setMapView(QWidget* mapView)
 void MainWindow::setAlwaysOnTop(bool onTop)
 {
     mAlwaysOnTop = onTop;
-    const bool visible = isVisible();
-    setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
-    if (visible)
-        show();
+    setWindowStaysOnTop(this, onTop);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

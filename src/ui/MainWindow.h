@@ -3,6 +3,7 @@
 #include <QMainWindow>
 
 class QAction;
+class QKeySequence;
 class QLabel;
 class QListView;
 class QMenu;
@@ -82,17 +83,33 @@ public:
     QAction* mActQuit;
     QAction* mActFullScreen;
     QAction* mActCaptureImage;
+    // Copy of the picture (tag 0), and the alternates of copy and save (tag 1), which take
+    // the other capture area; Alt in their shortcuts stands for the alternate.
+    QAction* mActCopy;
+    QAction* mActCopyAlternate;
+    QAction* mActCaptureImageAlternate;
     QAction* mActAlwaysOnTop;
     QAction* mActHideWindow;
     QAction* mActSetting;
     QAction* mActHelp;
     QAction* mActAbout;
+    // Read-outs of the open movie: its decoder and its size and bit rate.
+    QToolButton* _decoderButton;
+    QLabel* _dataSizeBpsTextField;
+    // Control menu: four volume items (tags 1, -1, 2, -2) and mute.
+    QAction* _muteMenuItem = nullptr;
+
+    // The shortcut of the hidden audio-track item with the tag (-1: the next track); empty
+    // when the tag has none.
+    static QKeySequence audioTrackKey(int tag);
 
 signals:
     void closeRequested();
+    void rTimeTextFieldClicked();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QToolButton* makeButton(const QString& image, int x, int y, int size = 40);
@@ -101,6 +118,11 @@ private:
     void buildSideArea();
     void buildTransport();
     void buildMenus();
+    void buildCaptureMenu();
+    void buildControlMenu();
+    void buildReadouts();
+    void addMenuShortcutsToWindow(const QMenu* menu);
+    void buildAudioMenu();
 
     MMovieView* mMovieView;
     RecordingListModel* mFileListModel;

@@ -41,6 +41,10 @@ const QStringList kKeysInUse = {
     // alerts
     "msg_no_file_is_currently_played", "msg_set_up_the_path_by_clicking", "msg_currently_playing_video_file",
     "msg_path_cannot_be_changes",
+    // audio commands: menu items and messages
+    "volume", "system_volume", "volume_up", "volume_down", "system_volume_up", "system_volume_down", "mute",
+    "unmute", "sound_track_rotation", "no_sound_track", "sound_track_selected", "volume_digital_out",
+    "system_volume_digital_out", "system_volume_unknown",
 };
 
 QSet<QString> keySet(const QHash<QString, QString>& table)

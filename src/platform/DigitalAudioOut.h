@@ -1,0 +1,13 @@
+#pragma once
+
+class MMovie;
+
+// The digital pass-through output as the audio commands see it: whether the device can take
+// undecoded surround sound, and whether a movie's sound goes out that way now. While it
+// does, the volume is fixed.
+class DigitalAudioOut {
+public:
+    virtual ~DigitalAudioOut() = default;
+    virtual bool audioDeviceSupportsDigital() const = 0;
+    virtual bool isCurrentlyDigitalAudioOut(const MMovie* movie) const = 0;
+};

@@ -96,6 +96,7 @@ void AppController::touchBtnPrint()
                                            QMessageBox::Ok, mMainWindow.get());
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->setWindowModality(Qt::WindowModal);
+        keepWindowBelowWhileShown(box);
         box->open();
         emit alertShown(box->text());
         return;

@@ -60,6 +60,7 @@ void AppController::movieRateChanged(quint64 serial)
         return;
     mMainWindow->movieView()->playbackRateChanged();
     updatePlayUI();
+    rateChangedForMenus();
 }
 
 void AppController::movieCurrentTimeChanged(quint64 serial)
@@ -134,7 +135,7 @@ void AppController::updateTimeUI()
     const QString left = timeString(current);
     if (w._lTimeTextField->text() != left)
         w._lTimeTextField->setText(left);
-    const QString right = timeString(duration);
+    const QString right = timeString(_viewDuration ? duration : current - duration);
     if (w._rTimeTextField->text() != right)
         w._rTimeTextField->setText(right);
 }
@@ -143,6 +144,7 @@ void AppController::updatePlayUI()
 {
     const bool playing = _movie && _movie->rate() != 0;
     mMainWindow->mBtnPlay->setIcon(artworkIcon(playing ? QStringLiteral("play_btn_off") : QStringLiteral("play_btn_on")));
+    updatePlayMenuItem(playing);
 }
 
 void AppController::setMessage(const QString& message)
@@ -273,6 +275,7 @@ void AppController::setSeekInterval(double interval, int index)
     if (index < 0 || index >= int(_seekInterval.size()))
         return;
     _seekInterval[size_t(index)] = interval;
+    updateSeekMenuItems();
 }
 
 void AppController::setPlayRate(float rate)

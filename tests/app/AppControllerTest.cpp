@@ -1,5 +1,4 @@
 #include "app/AppController.h"
-#include "app/MovieFactory.h"
 #include "movie/MMovie.h"
 #include "playlist/Playlist.h"
 #include "prefs/QVLanguageManager.h"
@@ -8,6 +7,7 @@
 #include "ui/RecordingListModel.h"
 #include "view/MMovieView.h"
 
+#include "FakeMovie.h"
 #include "TempDir.h"
 
 #include <QApplication>
@@ -22,41 +22,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// A movie that only remembers what it was told.
-class FakeMovie : public MMovie {
-public:
-    FakeMovie(const std::string& path, MovieInfo& info)
-        : MMovie(path, info)
-    {
-    }
-    float currentTime() const override { return mTime; }
-    float rate() const override { return mRate; }
-    void setRate(float rate) override { mRate = rate; }
-    void gotoTime(float time) override { mTime = time; }
-    void seekByTime(float delta) override { mSeeks.push_back(delta); }
-
-    float mTime = 0;
-    float mRate = 0;
-    std::vector<float> mSeeks;
-};
-
-class FakeMovieFactory : public MovieFactory {
-public:
-    std::unique_ptr<MMovie> movieFromURL(const QUrl& url, Error& error) override
-    {
-        opened << url;
-        if (fail) {
-            error = {"Pelkar", 8, {}};
-            return nullptr;
-        }
-        MovieInfo info;
-        info.duration = 60;
-        return std::make_unique<FakeMovie>(url.toLocalFile().toStdString(), info);
-    }
-    bool fail = false;
-    QList<QUrl> opened;
-};
 
 class AppControllerTest : public testing::Test {
 protected:

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "app/MovieFactory.h"
+#include "movie/MMovie.h"
+
+#include <QList>
+#include <QUrl>
+
+#include <memory>
+#include <vector>
+
+// A movie that only remembers what it was told, and reports rate changes as the engine does.
+class FakeMovie : public MMovie {
+public:
+    FakeMovie(const std::string& path, MovieInfo& info)
+        : MMovie(path, info)
+    {
+    }
+    float currentTime() const override { return mTime; }
+    float rate() const override { return mRate; }
+    void setRate(float rate) override
+    {
+        mRate = rate;
+        post(MMovieNotification::RateChange);
+    }
+    void gotoTime(float time) override { mTime = time; }
+    void seekByTime(float delta) override { mSeeks.push_back(delta); }
+
+    float mTime = 0;
+    float mRate = 0;
+    std::vector<float> mSeeks;
+};
+
+// Makes 60-second fake movies, or fails as the engine does when told to.
+class FakeMovieFactory : public MovieFactory {
+public:
+    std::unique_ptr<MMovie> movieFromURL(const QUrl& url, Error& error) override
+    {
+        opened << url;
+        if (fail) {
+            error = {"Pelkar", 8, {}};
+            return nullptr;
+        }
+        MovieInfo info;
+        info.duration = 60;
+        return std::make_unique<FakeMovie>(url.toLocalFile().toStdString(), info);
+    }
+    bool fail = false;
+    QList<QUrl> opened;
+};

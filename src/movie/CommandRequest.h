@@ -1,7 +1,11 @@
 #pragma once
 
 // What the command thread runs. The numbers are those of the movie's command field.
-enum class Command { None = 0, Seek = 3, Play = 4, Pause = 5 };
+enum class Command { None = 0, StepBackward = 1, StepForward = 2, Seek = 3, Play = 4, Pause = 5 };
+
+// Which waiting requests end a running command's loop: any, or only those that replace
+// a step or a seek in progress (more steps and pauses wait for it to finish).
+enum class Interrupt { AnyRequest, SeekOrPlay };
 
 struct CommandRequest {
     Command command = Command::None;
@@ -10,4 +14,6 @@ struct CommandRequest {
     bool backward = false;
     // Seek only: a play or pause requested behind the seek, run when the seek is done.
     Command afterSeek = Command::None;
+    // Steps only: how many pictures, merged from the presses that waited (at least 1).
+    int steps = 0;
 };

@@ -1,24 +1,31 @@
 #include "movie/CommandSlot.h"
 
 #include <cmath>
-
-void CommandSlot::store(Command intent)
-{
-    {
-        std::lock_guard guard(mMutex);
-        mIntent = intent;
-    }
-    mChanged.notify_all();
-}
+#include <cstdlib>
 
 void CommandSlot::requestPlay()
 {
-    store(Command::Play);
+    change([this] {
+        mIntent = Command::Play;
+        mSteps = 0;
+    });
 }
 
 void CommandSlot::requestPause()
 {
-    store(Command::Pause);
+    change([this] {
+        if (mSteps == 0)
+            mIntent = Command::Pause;
+    });
+}
+
+void CommandSlot::requestStep(int direction)
+{
+    change([&] {
+        mSteps += direction > 0 ? 1 : -1;
+        // Steps that cancel out still pause.
+        mIntent = mSteps == 0 ? Command::Pause : Command::None;
+    });
 }
 
 bool CommandSlot::requestSeek(double target)
@@ -31,6 +38,7 @@ bool CommandSlot::requestSeek(double target)
         mSeekPending = true;
         mSeekBackward = false;
         mRequestedSeekTime = target;
+        mSteps = 0;
     }
     mChanged.notify_all();
     return true;
@@ -38,19 +46,25 @@ bool CommandSlot::requestSeek(double target)
 
 void CommandSlot::requestSeekAt(double target, bool backward)
 {
-    {
-        std::lock_guard guard(mMutex);
+    change([&] {
         mSeekPending = true;
         mSeekBackward = backward;
         mRequestedSeekTime = target;
-    }
-    mChanged.notify_all();
+        mSteps = 0;
+    });
 }
 
-bool CommandSlot::hasRequest() const
+bool CommandSlot::hasRequestLocked(Interrupt by) const
+{
+    if (by == Interrupt::SeekOrPlay)
+        return mSeekPending || mIntent == Command::Play;
+    return mSeekPending || mIntent != Command::None || mSteps != 0;
+}
+
+bool CommandSlot::hasRequest(Interrupt by) const
 {
     std::lock_guard guard(mMutex);
-    return hasRequestLocked();
+    return hasRequestLocked(by);
 }
 
 bool CommandSlot::pauseWaiting() const
@@ -68,7 +82,7 @@ double CommandSlot::requestedSeekTime() const
 std::optional<CommandRequest> CommandSlot::take()
 {
     std::unique_lock guard(mMutex);
-    mChanged.wait(guard, [this] { return mCancelled || hasRequestLocked(); });
+    mChanged.wait(guard, [this] { return mCancelled || hasRequestLocked(Interrupt::AnyRequest); });
     if (mCancelled)
         return std::nullopt;
     CommandRequest request;
@@ -80,6 +94,10 @@ std::optional<CommandRequest> CommandSlot::take()
         mSeekPending = false;
         mExecutingSeek = true;
         mExecutingSeekTime = mRequestedSeekTime;
+    } else if (mSteps != 0) {
+        request.command = mSteps > 0 ? Command::StepForward : Command::StepBackward;
+        request.steps = std::abs(mSteps);
+        mSteps = 0;
     } else {
         request.command = mIntent;
     }
@@ -90,7 +108,7 @@ std::optional<CommandRequest> CommandSlot::take()
 void CommandSlot::keepIntent(Command intent)
 {
     std::lock_guard guard(mMutex);
-    if (mIntent == Command::None)
+    if (mIntent == Command::None && mSteps == 0)
         mIntent = intent;
 }
 
@@ -100,17 +118,13 @@ void CommandSlot::finishedSeek()
     mExecutingSeek = false;
 }
 
-void CommandSlot::waitForRequest(std::chrono::milliseconds timeout) const
+void CommandSlot::waitForRequest(std::chrono::milliseconds timeout, Interrupt by) const
 {
     std::unique_lock guard(mMutex);
-    mChanged.wait_for(guard, timeout, [this] { return mCancelled || hasRequestLocked(); });
+    mChanged.wait_for(guard, timeout, [&] { return mCancelled || hasRequestLocked(by); });
 }
 
 void CommandSlot::cancel()
 {
-    {
-        std::lock_guard guard(mMutex);
-        mCancelled = true;
-    }
-    mChanged.notify_all();
+    change([this] { mCancelled = true; });
 }

@@ -29,6 +29,8 @@ public:
     int width() const { return _width; }
     int height() const { return _height; }
     bool isRunning() const { return _running; }
+    // Seconds between pictures by the stream's frame rate (1/30 when it has none).
+    double frameDuration() const { return _frameDuration; }
     // The container's index covers every frame, or has more than 128 entries.
     bool isIndexComplete() const;
 

@@ -152,6 +152,7 @@ void MMovie_FFmpeg::cleanupAVCodec()
         std::lock_guard guard(_trackMutex);
         _mainVideoTrack = nullptr;
         _mainAudioTrack = nullptr;
+        _stillPicture.reset();
     }
     for (const auto& video : _videoEngineTracks)
         video->cleanupTrack();

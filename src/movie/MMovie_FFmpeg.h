@@ -1,9 +1,11 @@
 #pragma once
 
+#include "movie/CommandRequest.h"
 #include "movie/FFDecodingOptions.h"
 #include "movie/MMovie.h"
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -16,7 +18,6 @@ class PictureClock;
 class PlayLock;
 struct AVFormatContext;
 struct AVPacket;
-struct CommandRequest;
 
 // The movie played by our own engine on the FFmpeg libraries: one command thread that reads
 // and seeks, one decode thread per video track, a picture clock for the hand-out to the view.
@@ -41,6 +42,9 @@ public:
     float currentTime() const override;
     float rate() const override;
     void setRate(float rate) override;
+    // Pause and show the next or the previous picture of the main video track.
+    void stepBackward() override;
+    void stepForward() override;
     void gotoBeginning() override;
     void gotoEnd() override;
     void gotoTime(float time) override;
@@ -88,7 +92,12 @@ private:
     void pauseFunc();
     void seekFunc(double target, bool forceBackward);
     bool seekDemuxer(FFVideoTrack& main, double target, bool backward);
-    bool queueDrainMarkers();
+    // Empties every queue inside the play lock; false on quit.
+    bool emptyQueues(bool showFirstPicture);
+    // Reads until the main track decodes one picture; false when none came.
+    bool decodeFirstPicture(Interrupt by);
+    bool interrupted(Interrupt by) const;
+    bool queueDrainMarkers(Interrupt by);
     bool drainAfterEndOfFile();
     ReadResult readFrame();
     void clearAVData();
@@ -96,6 +105,20 @@ private:
     // The main audio track's output starts with the movie; without a device the video plays.
     void startMainAudio();
     void dispatchAudioPacket(const AVPacket* packet);
+
+    // Frame steps, while paused: the main track's image queue holds only pictures after the
+    // current one, and the command thread takes them out instead of the hand-out.
+    void runStep(const CommandRequest& request);
+    void takeSoughtPicture(FFVideoTrack& main);
+    MImageRef stepForwardFunc(FFVideoTrack& main, int steps);
+    MImageRef stepBackwardFunc(FFVideoTrack& main, int steps);
+    MImageRef nextPicture(FFVideoTrack& main);
+    // The front picture when it is before `before`; `laterQueued` tells whether one at or
+    // after it waits at the front.
+    MImageRef popPicture(FFVideoTrack& main, double before, bool* laterQueued = nullptr);
+    bool scanPictures(FFVideoTrack& main, double seekTarget, double until, const std::function<void(MImageRef)>& visit);
+    bool visitPicturesBefore(FFVideoTrack& main, double until, const std::function<void(MImageRef)>& visit);
+    void showStill(MImageRef picture);
 
     // The last enabled video track becomes the main one.
     FFVideoTrack* pickMainVideoTrack();
@@ -112,8 +135,10 @@ private:
     std::unique_ptr<PictureClock> _clock;
     // Every use of the demuxer: reads, seeks, index insertions.
     std::mutex _frameReadMutex;
-    // The picture hand-out against the tracks' teardown.
+    // The picture hand-out against the tracks' teardown; guards _stillPicture.
     std::mutex _trackMutex;
+    // A stepped picture waiting for the view, handed out once while paused.
+    MImageRef _stillPicture;
     std::thread _commandThread;
     // Used by the command thread only.
     AVPacket* _readPacket = nullptr;

@@ -37,6 +37,8 @@ void MMovie_FFmpeg::execute(const CommandRequest& request)
     case Command::Seek: runSeek(request); return;
     case Command::Play: runPlay(); return;
     case Command::Pause: pauseFunc(); return;
+    case Command::StepBackward:
+    case Command::StepForward: runStep(request); return;
     case Command::None: return;
     }
 }
@@ -117,15 +119,20 @@ void MMovie_FFmpeg::pauseFunc()
     _command = static_cast<int>(Command::None);
 }
 
-bool MMovie_FFmpeg::queueDrainMarkers()
+bool MMovie_FFmpeg::interrupted(Interrupt by) const
+{
+    return _quitRequested || _commandSlot->hasRequest(by);
+}
+
+bool MMovie_FFmpeg::queueDrainMarkers(Interrupt by)
 {
     for (const auto& video : _videoEngineTracks) {
         if (!video->isEnabled())
             continue;
         while (!video->putDrain()) {
-            if (_quitRequested || _commandSlot->hasRequest())
+            if (interrupted(by))
                 return false;
-            _commandSlot->waitForRequest(kPlayPoll);
+            _commandSlot->waitForRequest(kPlayPoll, by);
         }
     }
     return true;
@@ -135,7 +142,7 @@ bool MMovie_FFmpeg::queueDrainMarkers()
 // were decoded and shown. Nothing moving for kDrainStall (no view asking) ends it too.
 bool MMovie_FFmpeg::drainAfterEndOfFile()
 {
-    if (!queueDrainMarkers())
+    if (!queueDrainMarkers(Interrupt::AnyRequest))
         return false;
     auto lastProgress = std::chrono::steady_clock::now();
     unsigned lastState = ~0u;
@@ -172,34 +179,40 @@ void MMovie_FFmpeg::seekFunc(double target, bool forceBackward)
         movieLog("seek to %.3f refused; the position stays", target);
         return;
     }
-    if (!_playLock->lock(_quitRequested))
+    if (!emptyQueues(true))
         return;
-    clearAVData();
-    _playLock->unlock();
     _atEnd = false;
+    // Only a newer seek or a play cuts it short: a pause or a step waits for the picture.
+    decodeFirstPicture(Interrupt::SeekOrPlay);
+}
+
+// Until the main track decodes its next picture; at the end of the file the decoder is
+// drained for it. Decoding stops at that picture.
+bool MMovie_FFmpeg::decodeFirstPicture(Interrupt by)
+{
     _seekComplete = false;
     _seeking = true;
     _dispatchPacket = true;
     wakeVideoTracks();
-    // Until the first picture at the new place is decoded; at the end of the file the
-    // decoder is drained for it.
     bool endOfFile = false;
-    while (!_quitRequested && !_seekComplete && !_commandSlot->hasRequest()) {
+    while (!_seekComplete && !interrupted(by)) {
         if (endOfFile) {
             if (_mainVideoTrack.load()->isDrained())
                 break;
-            _commandSlot->waitForRequest(kSeekPoll);
+            _commandSlot->waitForRequest(kSeekPoll, by);
             continue;
         }
         switch (readFrame()) {
         case ReadResult::Read: break;
-        case ReadResult::QueueFull: _commandSlot->waitForRequest(kSeekPoll); break;
-        case ReadResult::EndOfFile: endOfFile = queueDrainMarkers(); break;
+        case ReadResult::QueueFull: _commandSlot->waitForRequest(kSeekPoll, by); break;
+        case ReadResult::EndOfFile: endOfFile = queueDrainMarkers(by); break;
         }
     }
+    const bool decoded = _seekComplete;
     _dispatchPacket = false;
     _seeking = false;
     _seekComplete = false;
+    return decoded;
 }
 
 // A refused forward seek is tried backward; a refused backward seek leaves the position.
@@ -213,13 +226,26 @@ bool MMovie_FFmpeg::seekDemuxer(FFVideoTrack& main, double target, bool backward
     return result >= 0;
 }
 
+// A seek shows the first picture at the new place even while paused; a step's scan shows
+// none of the pictures it decodes.
+bool MMovie_FFmpeg::emptyQueues(bool showFirstPicture)
+{
+    if (!_playLock->lock(_quitRequested))
+        return false;
+    clearAVData();
+    _rebasePending = showFirstPicture;
+    _playLock->unlock();
+    std::lock_guard guard(_trackMutex);
+    _stillPicture.reset();
+    return true;
+}
+
 void MMovie_FFmpeg::clearAVData()
 {
     for (const auto& video : _videoEngineTracks)
         video->clearQueue();
     for (const auto& audio : _audioEngineTracks)
         audio->clearQueue();
-    _rebasePending = true;
 }
 
 MMovie_FFmpeg::ReadResult MMovie_FFmpeg::readFrame()

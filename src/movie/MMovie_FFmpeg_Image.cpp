@@ -4,6 +4,8 @@
 #include "movie/PictureClock.h"
 #include "movie/PlayLock.h"
 
+#include <utility>
+
 MImageRef MMovie_FFmpeg::nextImage(double displayHostTime)
 {
     MImageRef shown;
@@ -28,9 +30,12 @@ MImageRef MMovie_FFmpeg::nextImage(double displayHostTime)
 MImageRef MMovie_FFmpeg::handOut(double hostTime, int& picturesTaken)
 {
     const bool playing = _dispatchNextImage;
+    if (playing)
+        _stillPicture.reset();
     if (!playing && !_rebasePending) {
         _clock->setOrigin(hostTime >= 0 ? hostTime - _currentTime : 0);
-        return {};
+        // A stepped picture goes out once; without a display time it stays for the next ask.
+        return hostTime < 0 ? _stillPicture : std::exchange(_stillPicture, nullptr);
     }
     FFVideoTrack* track = playing ? pickMainVideoTrack() : _mainVideoTrack.load();
     PlayLock::Step step(*_playLock);

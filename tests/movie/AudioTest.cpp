@@ -1,3 +1,4 @@
+#include "MoviePlayer.h"
 #include "TestMedia.h"
 
 #include "movie/FFAudioTrack.h"
@@ -149,35 +150,13 @@ private:
     std::vector<Growth> mGrowth;
 };
 
-struct Player {
-    explicit Player(const std::string& path, double refreshRate = 250)
-    {
-        MovieInfo info;
-        Error error;
-        if (!MMovie::getMovieInfo(info, path, error))
-            throw std::runtime_error("probe failed: " + path);
-        movie = MMovie_FFmpeg::create(path, std::move(info), false, error);
-        if (!movie)
-            throw std::runtime_error("movie failed: " + path);
-        display = std::make_unique<HeadlessDisplay>(*movie, refreshRate);
-        display->start();
-    }
-
-    ~Player()
-    {
-        display->stop();
-        movie->cleanup();
-    }
+// Asks for pictures more often than a screen would, to place them finely in time.
+struct Player : MoviePlayer {
+    explicit Player(const std::string& path, double refreshRate = 250) : MoviePlayer(path, refreshRate) {}
 
     FFAudioTrack& audio() const { return dynamic_cast<FFAudioTrack&>(*movie->audioTracks().at(0)->impl()); }
 
-    bool waitForPicture(double from, size_t after = 0) const
-    {
-        return display->waitFor([&](const Shown& s) { return s.pictureTime >= from; }, kWait, after);
-    }
-
-    std::unique_ptr<MMovie> movie;
-    std::unique_ptr<HeadlessDisplay> display;
+    bool waitForPicture(double from, size_t after = 0) const { return MoviePlayer::waitForPicture(from, 1e9, after); }
 };
 
 void sleepFor(double seconds)
@@ -262,7 +241,7 @@ TEST(AudioTest, BeepsSoundWithTheirFlashesAtStartAfterSeekAndAfterPause)
     EXPECT_GE(checked, 5) << "after pause and play, and after the seek";
 }
 
-TEST(AudioTest, SilentWhilePausedOrSeekingWithTheQueueKept)
+TEST(AudioTest, SilentWhilePausedSeekingOrSteppingWithTheQueueKept)
 {
     DiskRecording recording;
     Player player(AudioMedia::get().sync);
@@ -277,8 +256,17 @@ TEST(AudioTest, SilentWhilePausedOrSeekingWithTheQueueKept)
     sleepFor(0.2);
     EXPECT_EQ(queue.dataSize(), queued) << "the paused output took nothing";
 
+    // Stepping through the beep at 2 s.
+    for (const int direction : {1, 1, 1, -1, 1, 1}) {
+        const size_t before = player.display->count();
+        direction > 0 ? player.movie->stepForward() : player.movie->stepBackward();
+        ASSERT_TRUE(player.display->waitFor([](const Shown&) { return true; }, kWait, before));
+    }
+    sleepFor(0.3);
+    EXPECT_EQ(peak(recording.samples()), 0) << "steps are silent";
+
     player.movie->setRate(1.0f);
-    ASSERT_TRUE(player.waitForPicture(2.5));
+    ASSERT_TRUE(player.waitForPicture(3.2)) << "the beep at 3 s";
     sleepFor(0.1);
     EXPECT_GT(peak(recording.samples()), 5000);
 }

@@ -78,6 +78,63 @@ TEST(CommandSlotTest, AnIntentKeptBehindANewerSeek)
     EXPECT_EQ(request.afterSeek, Command::Pause) << "the newer request's own intent wins";
 }
 
+TEST(CommandSlotTest, StepsCountUpAndLaterSeeksOrPlaysReplaceThem)
+{
+    struct Case {
+        const char* name;
+        void (*requests)(CommandSlot&);
+        Command command;
+        int steps;
+        Command next; // what waits after the first request was taken
+    };
+    const Case cases[] = {
+        {"three forward", [](CommandSlot& s) { s.requestStep(1); s.requestStep(1); s.requestStep(1); }, Command::StepForward, 3, Command::None},
+        {"two backward", [](CommandSlot& s) { s.requestStep(-1); s.requestStep(-1); }, Command::StepBackward, 2, Command::None},
+        {"opposite ones cancel but pause", [](CommandSlot& s) { s.requestStep(1); s.requestStep(-1); }, Command::Pause, 0, Command::None},
+        {"a step replaces a play", [](CommandSlot& s) { s.requestPlay(); s.requestStep(1); }, Command::StepForward, 1, Command::None},
+        {"a pause then a step", [](CommandSlot& s) { s.requestPause(); s.requestStep(-1); }, Command::StepBackward, 1, Command::None},
+        {"a pause behind steps adds nothing", [](CommandSlot& s) { s.requestStep(1); s.requestPause(); }, Command::StepForward, 1, Command::None},
+        {"a play replaces steps", [](CommandSlot& s) { s.requestStep(1); s.requestPlay(); }, Command::Play, 0, Command::None},
+        {"a seek replaces steps", [](CommandSlot& s) { s.requestStep(1); s.requestSeek(4); }, Command::Seek, 0, Command::None},
+        {"steps behind a seek wait for it", [](CommandSlot& s) { s.requestSeek(4); s.requestStep(1); }, Command::Seek, 0, Command::StepForward},
+    };
+    for (const Case& c : cases) {
+        CommandSlot slot;
+        c.requests(slot);
+        const CommandRequest request = take(slot);
+        EXPECT_EQ(request.command, c.command) << c.name;
+        EXPECT_EQ(request.steps, c.steps) << c.name;
+        EXPECT_EQ(request.afterSeek, Command::None) << c.name;
+        // What the seek leaves behind, as the command thread takes it after the seek.
+        slot.keepIntent(request.afterSeek);
+        EXPECT_EQ(slot.hasRequest(), c.next != Command::None) << c.name;
+        if (c.next != Command::None) {
+            EXPECT_EQ(take(slot).command, c.next) << c.name;
+        }
+    }
+}
+
+TEST(CommandSlotTest, OnlySeeksAndPlaysInterruptARunningStep)
+{
+    struct Case {
+        const char* name;
+        void (*request)(CommandSlot&);
+        bool interrupts;
+    };
+    const Case cases[] = {
+        {"step", [](CommandSlot& s) { s.requestStep(1); }, false},
+        {"pause", [](CommandSlot& s) { s.requestPause(); }, false},
+        {"play", [](CommandSlot& s) { s.requestPlay(); }, true},
+        {"seek", [](CommandSlot& s) { s.requestSeek(2); }, true},
+    };
+    for (const Case& c : cases) {
+        CommandSlot slot;
+        c.request(slot);
+        EXPECT_TRUE(slot.hasRequest()) << c.name;
+        EXPECT_EQ(slot.hasRequest(Interrupt::SeekOrPlay), c.interrupts) << c.name;
+    }
+}
+
 TEST(CommandSlotTest, CancelWakesTheWaitingThread)
 {
     CommandSlot slot;

@@ -1,8 +1,5 @@
-#include "NotificationRecorder.h"
+#include "MoviePlayer.h"
 #include "TestMedia.h"
-
-#include "movie/HeadlessDisplay.h"
-#include "movie/MMovie_FFmpeg.h"
 
 #include <gtest/gtest.h>
 
@@ -13,45 +10,10 @@ namespace {
 
 using Shown = HeadlessDisplay::Shown;
 
-// Waits are generous: the sanitizer builds run several times slower.
-constexpr double kWait = 20;
+constexpr double kWait = MoviePlayer::kWait;
 constexpr double kFrame = 1.0 / 30;
 
-// An open movie with a recorder and a display asking for pictures at 60 Hz.
-struct Player {
-    explicit Player(const std::string& path)
-    {
-        MovieInfo info;
-        Error error;
-        if (!MMovie::getMovieInfo(info, path, error))
-            throw std::runtime_error("probe failed: " + path);
-        movie = MMovie_FFmpeg::create(path, std::move(info), false, error);
-        if (!movie)
-            throw std::runtime_error("movie failed: " + path);
-        movie->addObserver(&recorder);
-        display = std::make_unique<HeadlessDisplay>(*movie);
-        display->start();
-    }
-
-    ~Player()
-    {
-        display->stop();
-        movie->cleanup();
-    }
-
-    // A seek lands on a key frame: the one before the target going back, the one after it
-    // going forward (key frames are a second apart in the test media).
-    bool waitForSeekPicture(double target, size_t after) const { return waitForPicture(target - 1.05, target + 1.05, after); }
-
-    bool waitForPicture(double from, double to, size_t after = 0) const
-    {
-        return display->waitFor([&](const Shown& s) { return s.pictureTime >= from && s.pictureTime <= to; }, kWait, after);
-    }
-
-    std::unique_ptr<MMovie> movie;
-    NotificationRecorder recorder;
-    std::unique_ptr<HeadlessDisplay> display;
-};
+using Player = MoviePlayer;
 
 TEST(PlaybackTest, PlaysPicturesInOrderAtNormalSpeedWhateverTheRate)
 {
@@ -228,14 +190,17 @@ TEST(PlaybackTest, DamagedPicturesDoNotStopPlayback)
     ASSERT_TRUE(player.recorder.waitFor(MMovieNotification::End, 1, kWait));
 }
 
-TEST(PlaybackTest, TeardownDuringPlayAndDuringASeek)
+TEST(PlaybackTest, TeardownDuringPlayASeekOrSteps)
 {
-    for (const bool duringSeek : {false, true}) {
+    enum class During { Play, Seek, Steps };
+    for (const During during : {During::Play, During::Seek, During::Steps}) {
         Player player(TestMedia::get().camera);
         player.movie->setRate(1.0f);
         ASSERT_TRUE(player.waitForPicture(0.2, 99));
-        if (duringSeek)
+        if (during == During::Seek)
             player.movie->gotoTime(4.0f);
+        for (int i = 0; during == During::Steps && i < 20; ++i)
+            player.movie->stepBackward();
         player.movie->cleanup();
         const size_t notifications = player.recorder.entries().size();
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -245,18 +210,20 @@ TEST(PlaybackTest, TeardownDuringPlayAndDuringASeek)
     }
 }
 
-TEST(PlaybackTest, FiveHundredRandomSeeksDoNotHang)
+TEST(PlaybackTest, FiveHundredRandomSeeksAndStepsDoNotHang)
 {
     Player player(TestMedia::get().camera);
     std::mt19937 random(1234);
     std::uniform_real_distribution<float> target(0, 6.5f);
-    std::uniform_int_distribution<int> action(0, 9);
+    std::uniform_int_distribution<int> action(0, 11);
     std::uniform_int_distribution<int> pause(0, 3);
     for (int i = 0; i < 500; ++i) {
         switch (action(random)) {
         case 0: player.movie->setRate(1.0f); break;
         case 1: player.movie->setRate(0); break;
         case 2: player.movie->seekByTime(-2); break;
+        case 3: player.movie->stepForward(); break;
+        case 4: player.movie->stepBackward(); break;
         default: player.movie->gotoTime(target(random)); break;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(pause(random)));

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "NotificationRecorder.h"
+
+#include "movie/HeadlessDisplay.h"
+#include "movie/MMovie_FFmpeg.h"
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+// An open movie with a recorder and a display asking for pictures (60 Hz by default).
+struct MoviePlayer {
+    using Shown = HeadlessDisplay::Shown;
+    // Waits are generous: the sanitizer builds run several times slower.
+    static constexpr double kWait = 20;
+
+    explicit MoviePlayer(const std::string& path, double refreshRate = 60)
+    {
+        MovieInfo info;
+        Error error;
+        if (!MMovie::getMovieInfo(info, path, error))
+            throw std::runtime_error("probe failed: " + path);
+        movie = MMovie_FFmpeg::create(path, std::move(info), false, error);
+        if (!movie)
+            throw std::runtime_error("movie failed: " + path);
+        movie->addObserver(&recorder);
+        display = std::make_unique<HeadlessDisplay>(*movie, refreshRate);
+        display->start();
+    }
+
+    ~MoviePlayer()
+    {
+        display->stop();
+        movie->cleanup();
+    }
+
+    // A seek lands on a key frame: the one before the target going back, the one after it
+    // going forward (key frames are a second apart in the test media).
+    bool waitForSeekPicture(double target, size_t after) const { return waitForPicture(target - 1.05, target + 1.05, after); }
+
+    bool waitForPicture(double from, double to, size_t after = 0) const
+    {
+        return display->waitFor([&](const Shown& s) { return s.pictureTime >= from && s.pictureTime <= to; }, kWait, after);
+    }
+
+    std::unique_ptr<MMovie> movie;
+    NotificationRecorder recorder;
+    std::unique_ptr<HeadlessDisplay> display;
+};

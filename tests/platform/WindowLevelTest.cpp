@@ -1,18 +1,36 @@
 #include "platform/WindowLevel.h"
 
+#include <QEvent>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
 
 #include <gtest/gtest.h>
 
-TEST(WindowLevel, AShownWindowChangesLevelInPlace)
+namespace {
+
+// Counts the times the window is taken off the screen.
+class HideCounter : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        hides += event->type() == QEvent::Hide;
+        return false;
+    }
+    int hides = 0;
+};
+
+} // namespace
+
+TEST(WindowLevel, AShownWindowChangesLevelWithoutBeingHidden)
 {
     QWidget window;
     setWindowStaysOnTop(&window, true);
     EXPECT_TRUE(windowStaysOnTop(&window));
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    HideCounter counter;
+    window.installEventFilter(&counter);
     const QWindow* handle = window.windowHandle();
 
     setWindowStaysOnTop(&window, false);
@@ -20,7 +38,7 @@ TEST(WindowLevel, AShownWindowChangesLevelInPlace)
     EXPECT_FALSE(handle->flags().testFlag(Qt::WindowStaysOnTopHint));
     setWindowStaysOnTop(&window, true);
     EXPECT_TRUE(handle->flags().testFlag(Qt::WindowStaysOnTopHint));
-    // Not re-made: the same native window, never hidden.
     EXPECT_EQ(window.windowHandle(), handle);
+    EXPECT_EQ(counter.hides, 0);
     EXPECT_TRUE(window.isVisible());
 }

@@ -15,6 +15,8 @@
 #include <QMimeData>
 #include <QStandardPaths>
 
+#include <cmath>
+
 namespace {
 constexpr double kThumbnailSide = 192.0;
 } // namespace
@@ -29,7 +31,8 @@ MRect MMovieView::rectForCapture(bool alternate) const
 // The composed view as shown, cropped to the rectangle's device pixels within the view.
 QImage MMovieView::captureRect(const MRect& rect)
 {
-    const QImage composed = currentImage();
+    const bool finite = std::isfinite(rect.x) && std::isfinite(rect.y) && std::isfinite(rect.width) && std::isfinite(rect.height);
+    const QImage composed = finite ? currentImage() : QImage();
     if (composed.isNull() || width() <= 0)
         return {};
     const double scale = static_cast<double>(composed.width()) / width();

@@ -3,6 +3,7 @@
 #include "view/MMovieView.h"
 
 #include "QuartersMovie.h"
+#include "HomeFolder.h"
 #include "TempDir.h"
 
 #include <QAbstractButton>
@@ -180,28 +181,6 @@ protected:
 
     MMovieView view;
     FakeMovie movie;
-};
-
-// Points the home folder, and with it the desktop folder, somewhere else for a while.
-class HomeFolder {
-public:
-    explicit HomeFolder(const std::filesystem::path& path)
-        : mHome(qgetenv("HOME"))
-        , mConfig(qgetenv("XDG_CONFIG_HOME"))
-    {
-        qputenv("HOME", QByteArray::fromStdString(path.string()));
-        qunsetenv("XDG_CONFIG_HOME");
-    }
-    ~HomeFolder()
-    {
-        qputenv("HOME", mHome);
-        if (!mConfig.isEmpty())
-            qputenv("XDG_CONFIG_HOME", mConfig);
-    }
-
-private:
-    QByteArray mHome;
-    QByteArray mConfig;
 };
 
 QMessageBox* takeAlert()

@@ -178,14 +178,21 @@ TEST_F(ViewInputTest, UnknownContentAndPlaylistItemsAreRefused)
     EXPECT_EQ(view.dragAction(), MovieViewDrop::None);
 }
 
-TEST_F(ViewInputTest, LeavingEndsTheDrag)
+// A blue border stands over the picture while files are dragged over it.
+TEST_F(ViewInputTest, DragBorderShowsUntilTheDragLeaves)
 {
+    view.hideLogo();
     const std::unique_ptr<QMimeData> data(filesData({"clip.avi"}));
     dragOver(*data);
+    QImage shot = view.grab().toImage();
+    EXPECT_TRUE(near(shot.pixel(4, 90), qRgb(0, 128, 255), 4));
+    EXPECT_TRUE(near(shot.pixel(160, 90), kBlackRgb, 4));
     QDragLeaveEvent leave;
     QApplication::sendEvent(&view, &leave);
     EXPECT_EQ(view.dragAction(), MovieViewDrop::None);
     EXPECT_FALSE(view.isDraggingVisualEffectEnabled());
+    shot = view.grab().toImage();
+    EXPECT_TRUE(near(shot.pixel(4, 90), kBlackRgb, 4));
 }
 
 // Holding Control toggles the playlist window once per press, however many updates pass.

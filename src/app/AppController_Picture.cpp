@@ -86,7 +86,8 @@ void AppController::touchBtnPrint()
         showSheetAlert(QStringLiteral("msg_no_file_is_currently_played"));
         return;
     }
-    const QImage picture = mMainWindow->movieView()->currentImage();
+    // The toolbar button has tag 0: the capture area the preference chooses.
+    const QImage picture = mMainWindow->movieView()->getCurrentImage(false);
     if (picture.isNull())
         return;
     const QPrinterInfo printerInfo = QPrinterInfo::defaultPrinter();

@@ -1,5 +1,6 @@
 #include "MovieBenchUsage.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <sys/resource.h>
@@ -43,6 +44,15 @@ double MovieBenchUsage::maxRssMegabytes()
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+double movieBenchPercentile(std::vector<double> values, double fraction)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const size_t index = std::min(values.size() - 1, static_cast<size_t>(fraction * static_cast<double>(values.size())));
+    return values[index];
 }
 
 double movieBenchOption(const std::vector<std::string>& args, const std::string& name, double fallback)

@@ -16,5 +16,7 @@ struct MovieBenchUsage {
     MovieBenchUsage operator-(const MovieBenchUsage& earlier) const { return {cpuSeconds - earlier.cpuSeconds, wallSeconds - earlier.wallSeconds}; }
 };
 
+// The value below which `fraction` of the values lie (0 for none).
+double movieBenchPercentile(std::vector<double> values, double fraction);
 // The number after `name` in the arguments, or the fallback.
 double movieBenchOption(const std::vector<std::string>& args, const std::string& name, double fallback);

@@ -2,10 +2,10 @@
 // the time from each request to the first picture of its target on the display. The ffmpeg
 // tool's time to the first picture after a seek (a new process each) stands beside it.
 #include "BenchMode.h"
+#include "BenchMovie.h"
 #include "MovieBenchUsage.h"
 
 #include "movie/HeadlessDisplay.h"
-#include "movie/MMovie_FFmpeg.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -17,15 +17,6 @@ namespace {
 // A seek lands on a key frame; in a camera's recordings they are at most a second apart.
 constexpr double kKeyFrameReach = 1.05;
 constexpr double kGiveUp = 5;
-
-double percentile(std::vector<double> values, double fraction)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const size_t index = std::min(values.size() - 1, static_cast<size_t>(fraction * static_cast<double>(values.size())));
-    return values[index];
-}
 
 // Milliseconds from the request to the target's picture on the display; kGiveUp when none came.
 double timeSeek(MMovie& movie, const HeadlessDisplay& display, double target)
@@ -49,17 +40,10 @@ int run(const std::vector<std::string>& args)
     const int count = static_cast<int>(movieBenchOption(args, "--count", 100));
     std::mt19937 random(static_cast<unsigned>(movieBenchOption(args, "--seed", 1)));
 
-    MovieInfo info;
-    Error error;
-    if (!MMovie::getMovieInfo(info, path, error)) {
-        std::fprintf(stderr, "cannot open %s: %s %d\n", path.c_str(), error.domain.c_str(), error.code);
+    float fps = 0;
+    std::unique_ptr<MMovie> movie = openBenchMovie(path, fps);
+    if (!movie)
         return 1;
-    }
-    std::unique_ptr<MMovie> movie = MMovie_FFmpeg::create(path, std::move(info), false, error);
-    if (!movie) {
-        std::fprintf(stderr, "cannot play %s: %s %d\n", path.c_str(), error.domain.c_str(), error.code);
-        return 1;
-    }
     std::uniform_real_distribution<double> targets(0, std::max(1.0, static_cast<double>(movie->duration()) - 1));
     HeadlessDisplay display(*movie);
     display.start();
@@ -80,8 +64,8 @@ int run(const std::vector<std::string>& args)
     movie->cleanup();
     std::printf("{\"mode\":\"seek\",\"count\":%d,\"p50_ms\":%.1f,\"p95_ms\":%.1f,\"max_ms\":%.1f,\"max_rss_mb\":%.1f,"
                 "\"baseline_ffmpeg_p50_ms\":%.1f}\n",
-        count, percentile(times, 0.5), percentile(times, 0.95), percentile(times, 1.0), MovieBenchUsage::maxRssMegabytes(),
-        percentile(baseline, 0.5));
+        count, movieBenchPercentile(times, 0.5), movieBenchPercentile(times, 0.95), movieBenchPercentile(times, 1.0), MovieBenchUsage::maxRssMegabytes(),
+        movieBenchPercentile(baseline, 0.5));
     return 0;
 }
 

@@ -322,3 +322,26 @@ TEST_F(ViewInputTest, WheelGoesToTheApplication)
     QApplication::sendEvent(&view, &wheel);
     EXPECT_EQ(delegate.calls, QStringList{"scrollWheelAction -120"});
 }
+
+// A drag that rests on the view for a second brings its window forward, and activates it
+// when the preference says so.
+TEST_F(ViewInputTest, RestingDragActivatesTheWindowByPreference)
+{
+    QWidget other;
+    other.resize(100, 100);
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    const std::unique_ptr<QMimeData> data(filesData({"clip.avi"}));
+
+    view.setActivateOnDragging(false);
+    dragOver(*data);
+    QTest::qWait(1300);
+    EXPECT_EQ(QApplication::activeWindow(), &other);
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(&view, &leave);
+
+    view.setActivateOnDragging(true);
+    dragOver(*data);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&view, 3000));
+}

@@ -141,7 +141,8 @@ public:
     bool isUpdateSystemVolume(Qt::KeyboardModifiers modifiers = Qt::NoModifier) const;
     // The system's output volume, 0..1, or -1 when it cannot be read.
     float systemVolume();
-    void setSystemVolume(float volume);
+    // False when the device could not be set.
+    bool setSystemVolume(float volume);
     void volumeUp(Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     void volumeDown(Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     void setVolume(float volume, Qt::KeyboardModifiers modifiers = Qt::NoModifier);

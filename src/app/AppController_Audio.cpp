@@ -87,9 +87,9 @@ float AppController::systemVolume()
     return mSystemVolume->volume();
 }
 
-void AppController::setSystemVolume(float volume)
+bool AppController::setSystemVolume(float volume)
 {
-    mSystemVolume->setVolume(volume);
+    return mSystemVolume->setVolume(volume);
 }
 
 void AppController::volumeUp(Qt::KeyboardModifiers modifiers)
@@ -136,7 +136,7 @@ void AppController::setVolume(float volume, Qt::KeyboardModifiers modifiers)
     }
     if (systemTarget) {
         const float level = float(roundedToHundredths(std::min(value, 1.0)));
-        if (!mSystemVolume->setVolume(level)) {
+        if (!setSystemVolume(level)) {
             _systemVolume = systemVolume();
             setMessage(languageText(QStringLiteral("system_volume_unknown")));
             updateVolumeUI();
@@ -167,9 +167,9 @@ void AppController::setMuted(bool muted)
     setMessage(languageText(muted ? QStringLiteral("mute") : QStringLiteral("unmute")));
     if (!isCurrentlyDigitalAudioOut() && isUpdateSystemVolume()) {
         if (muted)
-            mSystemVolume->setVolume(0);
+            setSystemVolume(0);
         else if (_systemVolume >= 0 && _systemVolume <= 1)
-            mSystemVolume->setVolume(_systemVolume);
+            setSystemVolume(_systemVolume);
     }
     updateVolumeUI();
 }

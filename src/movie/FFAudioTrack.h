@@ -53,13 +53,22 @@ public:
 
     // The output's render: plays the queue in step with the picture clock, or silence.
     void nextAudio(int16_t* frames, int frameCount);
+    // The sound of the latest render that played queued sound: from `hostTime`
+    // (MMovie::hostTime() seconds) on, `seconds` of the movie from `movieTime` are heard.
+    struct HeardSound {
+        double hostTime = 0;
+        double movieTime = 0;
+        double seconds = 0;
+    };
+    // False before any.
+    bool lastHeard(HeardSound& heard) const;
 
 private:
     void decodePacket(const AVPacket* packet);
     void receiveFrames();
     void queueConverted(double startTime);
     bool waitForRoom(int size);
-    void playQueue(int16_t* frames, int frameCount, double movieTime);
+    void playQueue(int16_t* frames, int frameCount, double heardHostTime);
 
     std::atomic<float> _volume = 1.0f;
     int _speakerCount = 2;
@@ -79,4 +88,8 @@ private:
     AudioConverter _converter;
     std::vector<int16_t> _converted;
     double _nextAudioTime = 0;
+
+    mutable std::mutex _heardMutex;
+    bool _heard = false;
+    HeardSound _heardSound;
 };

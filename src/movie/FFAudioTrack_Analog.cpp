@@ -106,16 +106,24 @@ void FFAudioTrack::nextAudio(int16_t* frames, int frameCount)
     PlayLock::Step step(_movie->playLock());
     if (!step.entered())
         return;
-    playQueue(frames, frameCount, _movie->audioClockTime(MMovie::hostTime() + _outputLatency));
+    playQueue(frames, frameCount, MMovie::hostTime() + _outputLatency);
+}
+
+bool FFAudioTrack::lastHeard(HeardSound& heard) const
+{
+    std::lock_guard guard(_heardMutex);
+    heard = _heardSound;
+    return _heard;
 }
 
 // The picture clock is the time: audio that is late is dropped, audio that is early waits
 // behind silence, and what is missing is silence.
-void FFAudioTrack::playQueue(int16_t* frames, int frameCount, double movieTime)
+void FFAudioTrack::playQueue(int16_t* frames, int frameCount, double heardHostTime)
 {
     const int rate = _outputRate;
     if (rate <= 0)
         return;
+    const double movieTime = _movie->audioClockTime(heardHostTime);
     AudioDataQueue& queue = *_dataQueue;
     constexpr int frameBytes = AudioOutput::kBytesPerFrame;
     int offset = 0;
@@ -133,6 +141,12 @@ void FFAudioTrack::playQueue(int16_t* frames, int frameCount, double movieTime)
     double end = 0;
     if (!queue.getData(reinterpret_cast<uint8_t*>(start), count, end))
         return;
+    {
+        const double seconds = double(count) / queue.bitRate();
+        std::lock_guard guard(_heardMutex);
+        _heard = true;
+        _heardSound = {heardHostTime + double(offset) / rate, end - seconds, seconds};
+    }
     // Muted audio still leaves the queue, keeping its timing.
     applyAudioGain(start, static_cast<size_t>(count) / sizeof(int16_t), _movie->muted() ? 0.0f : _volume.load());
 }

@@ -355,3 +355,22 @@ TEST(AudioTest, TogglingTheTrackWhilePlayingLeavesItAudible)
 }
 
 } // namespace
+
+namespace {
+
+TEST(AudioTest, HeardSoundIsReportedInStepWithThePictures)
+{
+    const AudioMedia& media = AudioMedia::get();
+    Player player(media.sync);
+    FFAudioTrack::HeardSound heard;
+    EXPECT_FALSE(player.audio().lastHeard(heard)); // nothing plays before play
+    player.movie->setRate(1.0f);
+    ASSERT_TRUE(player.waitForPicture(1.5));
+    ASSERT_TRUE(player.audio().lastHeard(heard));
+    EXPECT_GT(heard.seconds, 0);
+    // What was heard as the last picture went out, by the latest report, against that picture.
+    const Shown last = player.display->shown().back();
+    EXPECT_NEAR(heard.movieTime + (last.hostTime - heard.hostTime), last.pictureTime, kSyncLimit);
+}
+
+} // namespace

@@ -7,8 +7,6 @@
 #include <algorithm>
 
 namespace {
-enum Mode { PictureMode = 0, ImageMode = 1, SolidMode = 2 };
-
 const char* kVertexShader = R"(
 #version 120
 attribute vec2 position;
@@ -22,19 +20,19 @@ void main()
 }
 )";
 
+// One body, compiled once per layer kind and with or without the filters: a software
+// rasterizer runs every branch of a shader, so the picture must not pay for the overlays' or
+// the neutral filters' code.
 // The luma texture holds (Cb or Cr, Y) per pixel, the chroma texture (Cb, Y0, Cr, Y1) per
 // pixel pair: both views of the same UYVY bytes, so that each is filtered on its own grid.
 // Overlay images are premultiplied; the filters work on straight colour.
 const char* kFragmentShader = R"(
-#version 120
-uniform int mode;
 uniform sampler2D lumaTexture;
 uniform sampler2D chromaTexture;
 uniform sampler2D imageTexture;
 uniform float chromaScale;
 uniform mat3 yuvMatrix;
 uniform vec3 yuvOffset;
-uniform vec4 solidColor;
 uniform float brightness;
 uniform float contrast;
 uniform float saturation;
@@ -58,22 +56,35 @@ vec3 hueAdjust(vec3 c)
 
 void main()
 {
-    vec4 color;
-    if (mode == 0) {
-        float y = texture2D(lumaTexture, vTexCoord).g;
-        vec4 chroma = texture2D(chromaTexture, vec2(vTexCoord.x * chromaScale, vTexCoord.y));
-        color = vec4(yuvMatrix * (vec3(y, chroma.r, chroma.b) - yuvOffset), 1.0);
-    } else if (mode == 1) {
-        color = texture2D(imageTexture, vTexCoord);
-        if (color.a > 0.0)
-            color.rgb /= color.a;
-    } else {
-        color = solidColor;
-    }
+#ifdef PICTURE
+    float y = texture2D(lumaTexture, vTexCoord).g;
+    vec4 chroma = texture2D(chromaTexture, vec2(vTexCoord.x * chromaScale, vTexCoord.y));
+    vec4 color = vec4(yuvMatrix * (vec3(y, chroma.r, chroma.b) - yuvOffset), 1.0);
+#else
+    vec4 color = texture2D(imageTexture, vTexCoord);
+#endif
+#ifdef FILTERS
+#ifndef PICTURE
+    if (color.a > 0.0)
+        color.rgb /= color.a;
+#endif
     vec3 rgb = clamp(hueAdjust(colorControls(clamp(color.rgb, 0.0, 1.0))), 0.0, 1.0);
     gl_FragColor = vec4(rgb * color.a, color.a);
+#else
+    gl_FragColor = clamp(color, 0.0, 1.0);
+#endif
 }
 )";
+
+QByteArray fragmentSource(MovieViewRenderer::Layer layer, bool filtered)
+{
+    QByteArray source = "#version 120\n";
+    if (layer == MovieViewRenderer::Layer::Picture)
+        source += "#define PICTURE\n";
+    if (filtered)
+        source += "#define FILTERS\n";
+    return source + kFragmentShader;
+}
 
 void setLinearClamped(QOpenGLExtraFunctions& gl)
 {
@@ -105,12 +116,17 @@ MovieViewRenderer::~MovieViewRenderer() = default;
 bool MovieViewRenderer::initialize(QString& log)
 {
     mGL.initializeOpenGLFunctions();
-    const bool built = mProgram.addShaderFromSourceCode(QOpenGLShader::Vertex, kVertexShader)
-        && mProgram.addShaderFromSourceCode(QOpenGLShader::Fragment, kFragmentShader)
-        && mProgram.link();
-    if (!built) {
-        log = mProgram.log();
-        return false;
+    for (const Layer layer : {Layer::Picture, Layer::Image}) {
+        for (const bool filtered : {false, true}) {
+            QOpenGLShaderProgram& program = mPrograms[programIndex(layer, filtered)];
+            const bool built = program.addShaderFromSourceCode(QOpenGLShader::Vertex, kVertexShader)
+                && program.addShaderFromSourceCode(QOpenGLShader::Fragment, fragmentSource(layer, filtered))
+                && program.link();
+            if (!built) {
+                log = program.log();
+                return false;
+            }
+        }
     }
     mLuma = makeTexture(mGL);
     mChroma = makeTexture(mGL);
@@ -176,23 +192,37 @@ MovieViewRenderer::Texture& MovieViewRenderer::overlayTexture(int key, const QIm
     return texture;
 }
 
-void MovieViewRenderer::setFilterUniforms(const Scene& scene)
+int MovieViewRenderer::programIndex(Layer layer, bool filtered)
 {
-    const ColorFilters& filters = scene.filters;
-    mProgram.setUniformValue("brightness", static_cast<GLfloat>(filters.brightness()));
-    mProgram.setUniformValue("contrast", static_cast<GLfloat>(filters.contrast()));
-    mProgram.setUniformValue("saturation", static_cast<GLfloat>(filters.saturation()));
-    mProgram.setUniformValue("hue", static_cast<GLfloat>(filters.hue()));
+    return (layer == Layer::Picture ? 0 : 2) + (filtered ? 1 : 0);
+}
 
+QOpenGLShaderProgram* MovieViewRenderer::bindProgram(const Scene& scene, Layer layer)
+{
+    const bool filtered = !scene.filters.isNeutral();
+    QOpenGLShaderProgram& program = mPrograms[programIndex(layer, filtered)];
+    if (!program.bind())
+        return nullptr;
     QMatrix4x4 projection;
     const float mirror = scene.transform == Transform::Mirror ? -1.0f : 1.0f;
     const float flip = scene.transform == Transform::Flip ? -1.0f : 1.0f;
     projection.scale(mirror, flip);
     projection.ortho(0, static_cast<float>(scene.viewSize.width()), static_cast<float>(scene.viewSize.height()), 0, -1, 1);
-    mProgram.setUniformValue("projection", projection);
+    program.setUniformValue("projection", projection);
+    program.setUniformValue("lumaTexture", 0);
+    program.setUniformValue("chromaTexture", 1);
+    program.setUniformValue("imageTexture", 2);
+    if (filtered) {
+        const ColorFilters& filters = scene.filters;
+        program.setUniformValue("brightness", static_cast<GLfloat>(filters.brightness()));
+        program.setUniformValue("contrast", static_cast<GLfloat>(filters.contrast()));
+        program.setUniformValue("saturation", static_cast<GLfloat>(filters.saturation()));
+        program.setUniformValue("hue", static_cast<GLfloat>(filters.hue()));
+    }
+    return &program;
 }
 
-void MovieViewRenderer::drawQuad(const QRectF& rect, int mode)
+void MovieViewRenderer::drawQuad(QOpenGLShaderProgram& program, const QRectF& rect)
 {
     const GLfloat left = static_cast<GLfloat>(rect.left());
     const GLfloat right = static_cast<GLfloat>(rect.right());
@@ -200,49 +230,48 @@ void MovieViewRenderer::drawQuad(const QRectF& rect, int mode)
     const GLfloat bottom = static_cast<GLfloat>(rect.bottom());
     const GLfloat positions[] = {left, top, right, top, left, bottom, right, bottom};
     const GLfloat texCoords[] = {0, 0, 1, 0, 0, 1, 1, 1};
-    mProgram.setUniformValue("mode", mode);
-    mProgram.enableAttributeArray("position");
-    mProgram.enableAttributeArray("texCoord");
-    mProgram.setAttributeArray("position", positions, 2);
-    mProgram.setAttributeArray("texCoord", texCoords, 2);
+    program.enableAttributeArray("position");
+    program.enableAttributeArray("texCoord");
+    program.setAttributeArray("position", positions, 2);
+    program.setAttributeArray("texCoord", texCoords, 2);
     mGL.glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-    mProgram.disableAttributeArray("position");
-    mProgram.disableAttributeArray("texCoord");
+    program.disableAttributeArray("position");
+    program.disableAttributeArray("texCoord");
+    program.release();
+}
+
+void MovieViewRenderer::drawPicture(const Scene& scene)
+{
+    if (scene.pictureSerial != mUploadedSerial) {
+        uploadPicture(*scene.picture);
+        mUploadedSerial = scene.pictureSerial;
+    }
+    QOpenGLShaderProgram* program = bindProgram(scene, Layer::Picture);
+    if (!program)
+        return;
+    const YuvMatrix yuv = YuvMatrix::forPictureHeight(scene.picture->height());
+    // The shader takes column-major matrices; QMatrix3x3 reads row-major values.
+    program->setUniformValue("yuvMatrix", QMatrix3x3(yuv.matrix.data()));
+    program->setUniformValue("yuvOffset", QVector3D(yuv.offset[0], yuv.offset[1], yuv.offset[2]));
+    const int width = scene.picture->width();
+    program->setUniformValue("chromaScale", static_cast<GLfloat>(width) / static_cast<GLfloat>(2 * ((width + 1) / 2)));
+    mGL.glActiveTexture(GL_TEXTURE1);
+    mGL.glBindTexture(GL_TEXTURE_2D, mChroma);
+    mGL.glActiveTexture(GL_TEXTURE0);
+    mGL.glBindTexture(GL_TEXTURE_2D, mLuma);
+    drawQuad(*program, scene.pictureRect);
 }
 
 void MovieViewRenderer::draw(const Scene& scene)
 {
-    mGL.glClearColor(0, 0, 0, 1);
+    // The background is black seen through the filters, like every other layer.
+    const std::array<float, 3> background = scene.filters.apply({0, 0, 0});
+    mGL.glClearColor(background[0], background[1], background[2], 1);
     mGL.glClear(GL_COLOR_BUFFER_BIT);
     mGL.glDisable(GL_DEPTH_TEST);
-    if (!mProgram.bind())
-        return;
-    setFilterUniforms(scene);
-    mProgram.setUniformValue("lumaTexture", 0);
-    mProgram.setUniformValue("chromaTexture", 1);
-    mProgram.setUniformValue("imageTexture", 2);
-
     mGL.glDisable(GL_BLEND);
-    mProgram.setUniformValue("solidColor", QVector4D(0, 0, 0, 1));
-    drawQuad(QRectF(QPointF(0, 0), scene.viewSize), SolidMode);
-
-    if (scene.picture && scene.picture->isValid()) {
-        if (scene.pictureSerial != mUploadedSerial) {
-            uploadPicture(*scene.picture);
-            mUploadedSerial = scene.pictureSerial;
-        }
-        const YuvMatrix yuv = YuvMatrix::forPictureHeight(scene.picture->height());
-        // The shader takes column-major matrices; QMatrix3x3 reads row-major values.
-        mProgram.setUniformValue("yuvMatrix", QMatrix3x3(yuv.matrix.data()));
-        mProgram.setUniformValue("yuvOffset", QVector3D(yuv.offset[0], yuv.offset[1], yuv.offset[2]));
-        const int width = scene.picture->width();
-        mProgram.setUniformValue("chromaScale", static_cast<GLfloat>(width) / static_cast<GLfloat>(2 * ((width + 1) / 2)));
-        mGL.glActiveTexture(GL_TEXTURE1);
-        mGL.glBindTexture(GL_TEXTURE_2D, mChroma);
-        mGL.glActiveTexture(GL_TEXTURE0);
-        mGL.glBindTexture(GL_TEXTURE_2D, mLuma);
-        drawQuad(scene.pictureRect, PictureMode);
-    }
+    if (scene.picture && scene.picture->isValid())
+        drawPicture(scene);
 
     mGL.glEnable(GL_BLEND);
     mGL.glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -251,9 +280,9 @@ void MovieViewRenderer::draw(const Scene& scene)
         if (overlay.image.isNull())
             continue;
         overlayTexture(overlay.key, overlay.image);
-        drawQuad(overlay.rect, ImageMode);
+        if (QOpenGLShaderProgram* program = bindProgram(scene, Layer::Image))
+            drawQuad(*program, overlay.rect);
     }
     mGL.glActiveTexture(GL_TEXTURE0);
     mGL.glDisable(GL_BLEND);
-    mProgram.release();
 }

@@ -9,6 +9,7 @@
 #include <QRectF>
 #include <QSizeF>
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -18,6 +19,7 @@
 class MovieViewRenderer {
 public:
     enum class Transform { None, Mirror, Flip };
+    enum class Layer { Picture, Image };
 
     // An image drawn over the picture; `key` names the slot whose texture it reuses.
     struct Overlay {
@@ -53,11 +55,15 @@ private:
 
     void uploadPicture(const MImage& picture);
     Texture& overlayTexture(int key, const QImage& image);
-    void setFilterUniforms(const Scene& scene);
-    void drawQuad(const QRectF& rect, int mode);
+    static int programIndex(Layer layer, bool filtered);
+    // Binds the layer's program for the scene's filters and transform; null when it fails.
+    QOpenGLShaderProgram* bindProgram(const Scene& scene, Layer layer);
+    void drawPicture(const Scene& scene);
+    // Draws and releases the bound program.
+    void drawQuad(QOpenGLShaderProgram& program, const QRectF& rect);
 
     QOpenGLExtraFunctions mGL;
-    QOpenGLShaderProgram mProgram;
+    std::array<QOpenGLShaderProgram, 4> mPrograms;
     std::vector<std::unique_ptr<Texture>> mTextures;
     unsigned mLuma = 0;
     unsigned mChroma = 0;

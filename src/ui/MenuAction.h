@@ -14,7 +14,6 @@ enum class MenuAction {
     reopenMovieAction,
     playAction,
     seekAction,
-    stepAction,
     rateAction,
     prevNextMovieAction,
     rangeRepeatAction,

@@ -12,7 +12,6 @@
 
 #include <QAction>
 #include <QDebug>
-#include <QGuiApplication>
 #include <QKeySequence>
 #include <QMenu>
 #include <QSignalBlocker>
@@ -56,8 +55,8 @@ void AppController::useAudioDevices(std::unique_ptr<SystemVolume> volumeDevice, 
 void AppController::initAudioUIItem()
 {
     MainWindow& w = *mMainWindow;
-    connect(w._volumeSlider, &QSlider::valueChanged, this,
-            [this] { volumeAction(0, QGuiApplication::queryKeyboardModifiers()); });
+    // The slider shows the usual volume and changes only that one, Alt or not.
+    connect(w._volumeSlider, &QSlider::valueChanged, this, [this] { volumeAction(0); });
     connect(w.mBtnVolume, &QToolButton::clicked, this, &AppController::muteAction);
     connect(w._muteMenuItem, &QAction::triggered, this, &AppController::muteAction);
     for (QAction* item : menuItemsWithAction(w.mMenuControl, MenuAction::volumeAction)) {

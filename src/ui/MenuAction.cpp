@@ -35,3 +35,11 @@ QList<QAction*> menuItemsWithAction(const QMenu* menu, MenuAction action)
     }
     return found;
 }
+
+QAction* menuItemWithAction(const QMenu* menu, MenuAction action, int tag)
+{
+    for (QAction* item : menuItemsWithAction(menu, action))
+        if (menuTagOf(item) == tag)
+            return item;
+    return nullptr;
+}

@@ -52,3 +52,5 @@ MenuAction menuActionOf(const QAction* item);
 int menuTagOf(const QAction* item);
 // The items of a menu (and of its submenus) that carry the action, in menu order.
 QList<QAction*> menuItemsWithAction(const QMenu* menu, MenuAction action);
+// The first such item with the tag, or null.
+QAction* menuItemWithAction(const QMenu* menu, MenuAction action, int tag);

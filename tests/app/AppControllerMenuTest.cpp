@@ -60,10 +60,7 @@ protected:
 
     QAction* controlItem(MenuAction action, int tag) const
     {
-        for (QAction* item : menuItemsWithAction(window().mMenuControl, action))
-            if (menuTagOf(item) == tag)
-                return item;
-        return nullptr;
+        return menuItemWithAction(window().mMenuControl, action, tag);
     }
 
     TempDir folder;

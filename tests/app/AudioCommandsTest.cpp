@@ -136,10 +136,7 @@ protected:
 
     QAction* volumeItem(int tag) const
     {
-        for (QAction* item : menuItemsWithAction(window().mMenuControl, MenuAction::volumeAction))
-            if (menuTagOf(item) == tag)
-                return item;
-        return nullptr;
+        return menuItemWithAction(window().mMenuControl, MenuAction::volumeAction, tag);
     }
 
     TempDir folder;

@@ -3,11 +3,11 @@
 // with the ffmpeg tool as the decode floor. One JSON line with both; with sound, also the
 // 95th percentile of the offset between what is heard and what is shown.
 #include "AvOffsetProbe.h"
+#include "BenchMovie.h"
 #include "BenchMode.h"
 #include "MovieBenchUsage.h"
 
 #include "movie/HeadlessDisplay.h"
-#include "movie/MMovie_FFmpeg.h"
 
 #include <chrono>
 #include <cmath>
@@ -23,19 +23,12 @@ int run(const std::vector<std::string>& args)
     const std::string path = args[0];
     const double seconds = movieBenchOption(args, "--seconds", 60);
 
-    MovieInfo info;
-    Error error;
-    if (!MMovie::getMovieInfo(info, path, error)) {
-        std::fprintf(stderr, "cannot open %s: %s %d\n", path.c_str(), error.domain.c_str(), error.code);
-        return 1;
-    }
-    const double frameDuration = info.fps > 0 ? 1.0 / info.fps : 1.0 / 30;
     const MovieBenchUsage before = MovieBenchUsage::self();
-    std::unique_ptr<MMovie> movie = MMovie_FFmpeg::create(path, std::move(info), false, error);
-    if (!movie) {
-        std::fprintf(stderr, "cannot play %s: %s %d\n", path.c_str(), error.domain.c_str(), error.code);
+    float fps = 0;
+    std::unique_ptr<MMovie> movie = openBenchMovie(path, fps);
+    if (!movie)
         return 1;
-    }
+    const double frameDuration = fps > 0 ? 1.0 / fps : 1.0 / 30;
     HeadlessDisplay display(*movie);
     AvOffsetProbe probe(*movie);
     display.start();

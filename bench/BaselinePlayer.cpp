@@ -35,6 +35,13 @@ double lastNumber(const QString& text, const QString& pattern)
     return value;
 }
 
+BaselineRun namedRun(const std::string& name)
+{
+    BaselineRun run;
+    run.name = name;
+    return run;
+}
+
 [[noreturn]] void execInChild(const std::vector<std::string>& argv, const std::string& stdoutPath, const std::string& stderrPath)
 {
     const int in = open("/dev/null", O_RDONLY);
@@ -77,7 +84,7 @@ BaselineRun runMpv(const std::string& name, const std::vector<std::string>& outp
     const QString log = folder.filePath("mpv.log");
     QFile scriptFile(script);
     if (!scriptFile.open(QIODevice::WriteOnly) || scriptFile.write(kMpvDropScript) < 0)
-        return {name};
+        return namedRun(name);
     scriptFile.close();
     std::vector<std::string> argv = {"mpv", "--no-config", "--ao=null", "--end=" + std::to_string(seconds),
                                      "--geometry=" + std::to_string(width) + "x" + std::to_string(height),
@@ -105,7 +112,7 @@ std::string BaselineRun::json() const
 
 BaselineRun runMeasuredCommand(const std::string& name, const std::vector<std::string>& argv)
 {
-    BaselineRun run{name};
+    BaselineRun run = namedRun(name);
     QTemporaryDir folder;
     const std::string stdoutPath = folder.filePath("stdout").toStdString();
     const std::string stderrPath = folder.filePath("stderr").toStdString();

@@ -15,8 +15,9 @@ TEST(SystemVolumeALSA, RawMixerValuesMapToHundredthsAndBack)
     };
     for (const auto& c : cases) {
         EXPECT_FLOAT_EQ(SystemVolume_ALSA::levelFromRaw(c.raw, c.minimum, c.maximum), c.level) << c.raw;
-        if (c.raw >= c.minimum && c.raw <= c.maximum && c.maximum - c.minimum > 100)
+        if (c.raw >= c.minimum && c.raw <= c.maximum && c.maximum - c.minimum > 100) {
             EXPECT_EQ(SystemVolume_ALSA::rawFromLevel(c.level, c.minimum, c.maximum), c.raw);
+        }
     }
     EXPECT_EQ(SystemVolume_ALSA::rawFromLevel(1.7f, 0, 31), 31);
     EXPECT_EQ(SystemVolume_ALSA::rawFromLevel(-0.2f, -60, 0), -60);

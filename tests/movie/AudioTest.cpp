@@ -214,8 +214,9 @@ void expectBeepsWithFlashes(const Player& player, const DiskRecording& recording
         offsetSum += std::abs(nearest);
         ++flashes;
     }
-    if (flashes > 0)
+    if (flashes > 0) {
         EXPECT_LE(offsetSum / flashes, kSyncLimit) << "mean offset of " << flashes << " flashes";
+    }
     checked += flashes;
 }
 

@@ -134,7 +134,11 @@ void DashboardView::showReadout(const DashboardReadout& readout)
         if (field->text() != *text)
             field->setText(*text);
     }
-    mViewLine->setGSensorLineWithTotalTime(readout.markerTotalSeconds, readout.markerCurrentSecond);
+    const std::pair<int, int> marker{readout.markerTotalSeconds, readout.markerCurrentSecond};
+    if (marker == mShownMarker)
+        return;
+    mShownMarker = marker;
+    mViewLine->setGSensorLineWithTotalTime(marker.first, marker.second);
     mViewLine->refreshGraph();
 }
 

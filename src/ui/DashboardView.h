@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <utility>
+
 #include <vector>
 
 class QLabel;
@@ -58,4 +60,7 @@ private:
     QLineEdit* addField(int x, int y, int width);
     void addCaption(const QString& text, int x, int y, int width);
     static void showArtwork(QLabel* view, const QString& name);
+
+    // The marker's (total, current second) as drawn: the graph under it repaints only when it moves.
+    std::pair<int, int> mShownMarker{-1, -1};
 };

@@ -54,11 +54,8 @@ int run(const std::vector<std::string>& args)
         times.push_back(timeSeek(*movie, display, target));
         // Seeks a second apart land on different key frames (the same second is ignored).
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        if (i % 10 == 0) {
-            const MovieBenchUsage tool = MovieBenchUsage::ofCommand("ffmpeg -nostdin -v error -ss " + std::to_string(target) + " -i '" + path +
-                "' -map 0:0 -frames:v 1 -f null -");
-            baseline.push_back(tool.wallSeconds * 1000);
-        }
+        if (i % 10 == 0)
+            baseline.push_back(ffmpegPictureAtMs(path, target));
     }
     display.stop();
     movie->cleanup();

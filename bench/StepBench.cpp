@@ -64,11 +64,8 @@ int run(const std::vector<std::string>& args)
             times[forward].push_back(press.milliseconds);
             wrong += std::abs(press.pictureTime - last - (forward ? frame : -frame)) > 0.001;
             last = press.pictureTime;
-            if (!forward && i % 10 == 0) {
-                const MovieBenchUsage tool = MovieBenchUsage::ofCommand("ffmpeg -nostdin -v error -ss " + std::to_string(last) + " -i '" + path +
-                    "' -map 0:0 -frames:v 1 -f null -");
-                baseline.push_back(tool.wallSeconds * 1000);
-            }
+            if (!forward && i % 10 == 0)
+                baseline.push_back(ffmpegPictureAtMs(path, last));
         }
     }
     display.stop();

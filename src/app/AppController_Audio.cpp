@@ -28,18 +28,9 @@ constexpr double kSystemVolumeStep = 0.05;
 constexpr double kSliderUnits = 100;
 // One wheel notch, in eighths of a degree.
 constexpr int kWheelNotch = 120;
-constexpr const char* kArtworkProperty = "dashviewArtwork";
 
 const QString kVolumeKey = QStringLiteral("Volume");
 const QString kUpdateSystemVolumeKey = QStringLiteral("UpdateSystemVolume");
-
-void setButtonArtwork(QToolButton* button, const QString& name)
-{
-    if (button->property(kArtworkProperty).toString() == name)
-        return;
-    button->setProperty(kArtworkProperty, name);
-    button->setIcon(artworkIcon(name));
-}
 } // namespace
 
 void AppController::useAudioDevices(std::unique_ptr<SystemVolume> volumeDevice, std::unique_ptr<DigitalAudioOut> digitalOut)
@@ -220,7 +211,7 @@ void AppController::updateVolumeUI()
         w._muteMenuItem->setChecked(muted);
     if (w.mBtnVolume->isChecked() != muted)
         w.mBtnVolume->setChecked(muted);
-    setButtonArtwork(w.mBtnVolume, VolumeButtonImages::forLevel(level, muted).main);
+    setArtworkIcon(w.mBtnVolume, VolumeButtonImages::forLevel(level, muted).main);
     const int sliderValue = int(std::lround(level * kSliderUnits));
     if (w._volumeSlider->value() != sliderValue) {
         const QSignalBlocker blocker(w._volumeSlider);

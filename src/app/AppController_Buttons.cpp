@@ -18,7 +18,7 @@
 namespace {
 void setImage(QToolButton* button, bool flag, const char* whenTrue, const char* whenFalse)
 {
-    button->setIcon(artworkIcon(QLatin1String(flag ? whenTrue : whenFalse)));
+    setArtworkIcon(button, QLatin1String(flag ? whenTrue : whenFalse));
 }
 } // namespace
 

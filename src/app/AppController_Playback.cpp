@@ -143,7 +143,7 @@ void AppController::updateTimeUI()
 void AppController::updatePlayUI()
 {
     const bool playing = _movie && _movie->rate() != 0;
-    mMainWindow->mBtnPlay->setIcon(artworkIcon(playing ? QStringLiteral("play_btn_off") : QStringLiteral("play_btn_on")));
+    setArtworkIcon(mMainWindow->mBtnPlay, playing ? QStringLiteral("play_btn_off") : QStringLiteral("play_btn_on"));
     updatePlayMenuItem(playing);
 }
 

@@ -1,7 +1,9 @@
 #include "ui/Artwork.h"
 
+#include <QAbstractButton>
 #include <QFile>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QPainter>
 #include <QSvgRenderer>
 #include <QtDebug>
@@ -14,6 +16,17 @@ QString resourcePath(const QString& name)
     if (base.endsWith(QLatin1String(".png"), Qt::CaseInsensitive))
         base.chop(4);
     return QStringLiteral(":/images/%1.svg").arg(base);
+}
+
+const char* const kArtworkNameProperty = "artworkName";
+
+// True when the widget takes the name, false when it shows it already.
+bool takeArtworkName(QWidget* widget, const QString& name)
+{
+    if (artworkNameOf(widget) == name)
+        return false;
+    widget->setProperty(kArtworkNameProperty, name);
+    return true;
 }
 
 void warnUnknown(const QString& name)
@@ -69,4 +82,21 @@ QPixmap artworkPixmap(const QString& name, const QSize& size, qreal devicePixelR
     painter.end();
     pixmap.setDevicePixelRatio(ratio);
     return pixmap;
+}
+
+void setArtworkIcon(QAbstractButton* button, const QString& name)
+{
+    if (takeArtworkName(button, name))
+        button->setIcon(artworkIcon(name));
+}
+
+void setArtworkPixmap(QLabel* label, const QString& name)
+{
+    if (takeArtworkName(label, name))
+        label->setPixmap(artworkPixmap(name, label->size()));
+}
+
+QString artworkNameOf(const QWidget* widget)
+{
+    return widget->property(kArtworkNameProperty).toString();
 }

@@ -19,7 +19,6 @@ constexpr QSize kDigitSize(48, 72);
 constexpr QSize kUnitSize(64, 28);
 constexpr QSize kSignalSize(48, 48);
 constexpr int kFieldHeight = 26;
-const char* const kArtworkProperty = "artworkName";
 } // namespace
 
 DashboardView::DashboardView(QWidget* parent) : QWidget(parent)
@@ -116,14 +115,11 @@ void DashboardView::addCaption(const QString& text, int x, int y, int width)
 
 void DashboardView::showReadout(const DashboardReadout& readout)
 {
-    showArtwork(mImv100vel, readout.speedDigitImages[0]);
-    showArtwork(mImv10vel, readout.speedDigitImages[1]);
-    showArtwork(mImv1vel, readout.speedDigitImages[2]);
-    showArtwork(mImvGpsSignal, readout.gpsSignalImage);
-    if (artworkName(mBtnVelocity) != readout.velocityUnitImage) {
-        mBtnVelocity->setProperty(kArtworkProperty, readout.velocityUnitImage);
-        mBtnVelocity->setIcon(artworkIcon(readout.velocityUnitImage));
-    }
+    setArtworkPixmap(mImv100vel, readout.speedDigitImages[0]);
+    setArtworkPixmap(mImv10vel, readout.speedDigitImages[1]);
+    setArtworkPixmap(mImv1vel, readout.speedDigitImages[2]);
+    setArtworkPixmap(mImvGpsSignal, readout.gpsSignalImage);
+    setArtworkIcon(mBtnVelocity, readout.velocityUnitImage);
     const std::pair<QLineEdit*, const QString*> fields[] = {
         { mTxfLatitude1, &readout.latitude.degrees },   { mTxfLatitude2, &readout.latitude.minutes },
         { mTxfLatitude3, &readout.latitude.seconds },   { mTxfLatiHemi, &readout.latitude.hemisphere },
@@ -148,19 +144,6 @@ void DashboardView::setGSensorSeries(const std::vector<float>& x, const std::vec
     mViewDraw->setGSensorYPathWithArr(y);
     mViewDraw->setGSensorZPathWithArr(z);
     mViewDraw->refreshGraph();
-}
-
-QString DashboardView::artworkName(const QWidget* view)
-{
-    return view->property(kArtworkProperty).toString();
-}
-
-void DashboardView::showArtwork(QLabel* view, const QString& name)
-{
-    if (artworkName(view) == name)
-        return;
-    view->setProperty(kArtworkProperty, name);
-    view->setPixmap(artworkPixmap(name, view->size()));
 }
 
 void DashboardView::paintEvent(QPaintEvent*)

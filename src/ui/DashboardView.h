@@ -27,8 +27,6 @@ public:
     // The whole recording's G-sensor series; empty series draw nothing.
     void setGSensorSeries(const std::vector<float>& x, const std::vector<float>& y, const std::vector<float>& z);
 
-    // The artwork name an image view shows ("" when none).
-    static QString artworkName(const QWidget* view);
 
     QLabel* mImv100vel = nullptr;
     QLabel* mImv10vel = nullptr;
@@ -59,7 +57,6 @@ private:
     void buildGraph();
     QLineEdit* addField(int x, int y, int width);
     void addCaption(const QString& text, int x, int y, int width);
-    static void showArtwork(QLabel* view, const QString& name);
 
     // The marker's (total, current second) as drawn: the graph under it repaints only when it moves.
     std::pair<int, int> mShownMarker{-1, -1};

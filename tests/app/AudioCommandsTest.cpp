@@ -6,6 +6,7 @@
 #include "platform/SystemVolume.h"
 #include "platform/VolumeRounding.h"
 #include "prefs/UserDefaults.h"
+#include "ui/Artwork.h"
 #include "ui/MainWindow.h"
 #include "ui/MenuAction.h"
 #include "ui/VolumeButtonImages.h"
@@ -132,7 +133,7 @@ protected:
     MainWindow& window() const { return *controller->mainWindow(); }
     QString message() const { return window().movieView()->message(); }
     float movieVolume() const { return float(defaults->floatForKey("Volume")); }
-    QString buttonImage() const { return window().mBtnVolume->property("dashviewArtwork").toString(); }
+    QString buttonImage() const { return artworkNameOf(window().mBtnVolume); }
 
     QAction* volumeItem(int tag) const
     {

@@ -6,6 +6,7 @@
 #include "dashcam/RecordingTelemetry.h"
 #include "dashcam/WDrawView.h"
 #include "platform/MapView.h"
+#include "ui/Artwork.h"
 #include "ui/DashboardView.h"
 
 #include <gtest/gtest.h>
@@ -58,7 +59,7 @@ struct Dashboard {
     {
         QString text;
         for (const QLabel* digit : { view.mImv100vel, view.mImv10vel, view.mImv1vel })
-            text += DashboardView::artworkName(digit).mid(7, 1); // "number_N.png"
+            text += artworkNameOf(digit).mid(7, 1); // "number_N.png"
         return text;
     }
 };
@@ -81,7 +82,7 @@ TEST(DashboardView, ShowsTheReadoutsOfARecordingAtATime)
     dashboard.open(telemetry);
 
     EXPECT_EQ(dashboard.digits(), "000");
-    EXPECT_EQ(DashboardView::artworkName(dashboard.view.mImvGpsSignal), "gps_off.png");
+    EXPECT_EQ(artworkNameOf(dashboard.view.mImvGpsSignal), "gps_off.png");
     EXPECT_EQ(dashboard.view.mTxfLatitude1->text(), "-");
     EXPECT_FALSE(dashboard.view.mImv1vel->pixmap().isNull()) << "the digit artwork is drawn";
 
@@ -91,7 +92,7 @@ TEST(DashboardView, ShowsTheReadoutsOfARecordingAtATime)
     const int kmh = static_cast<int>(fields[7].toFloat() * 1.852);
     ASSERT_GT(kmh, 9);
     EXPECT_EQ(dashboard.digits(), QString::number(kmh).rightJustified(3, QLatin1Char('0')));
-    EXPECT_EQ(DashboardView::artworkName(dashboard.view.mImvGpsSignal), "gps_on.png");
+    EXPECT_EQ(artworkNameOf(dashboard.view.mImvGpsSignal), "gps_on.png");
     EXPECT_EQ(dashboard.view.mTxfLatitude1->text(), fields[3].left(2));
     EXPECT_EQ(dashboard.view.mTxfLatitude2->text(), fields[3].mid(2, 2));
     EXPECT_EQ(dashboard.view.mTxfLatitude3->text(), QString::asprintf("%.04f", fields[3].mid(4).toFloat() * 60));
@@ -113,10 +114,10 @@ TEST(DashboardView, ShowsTheReadoutsOfARecordingAtATime)
     // Second 1 has no fix: digits 000, fix off; the unit button switches at once.
     dashboard.tick(1.2);
     EXPECT_EQ(dashboard.digits(), "000");
-    EXPECT_EQ(DashboardView::artworkName(dashboard.view.mImvGpsSignal), "gps_off.png");
-    EXPECT_EQ(DashboardView::artworkName(dashboard.view.mBtnVelocity), "km_h.png");
+    EXPECT_EQ(artworkNameOf(dashboard.view.mImvGpsSignal), "gps_off.png");
+    EXPECT_EQ(artworkNameOf(dashboard.view.mBtnVelocity), "km_h.png");
     dashboard.view.mBtnVelocity->click();
-    EXPECT_EQ(DashboardView::artworkName(dashboard.view.mBtnVelocity), "mi_h.png");
+    EXPECT_EQ(artworkNameOf(dashboard.view.mBtnVelocity), "mi_h.png");
     dashboard.tick(3.0);
     EXPECT_EQ(dashboard.digits(), QString::number(static_cast<int>(fields[7].toFloat() * 1.15)).rightJustified(3, QLatin1Char('0')));
 }

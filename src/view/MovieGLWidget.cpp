@@ -12,6 +12,10 @@ MovieGLWidget::MovieGLWidget(SceneSource source, QWidget* parent)
 
 MovieGLWidget::~MovieGLWidget()
 {
+    // The base class destroys the context after this part of the object is gone: its
+    // "about to be destroyed" must not reach releaseGL then.
+    if (QOpenGLContext* current = context())
+        disconnect(current, nullptr, this, nullptr);
     releaseGL();
 }
 

@@ -23,6 +23,7 @@ class ScreenSaverInhibitor;
 struct MenuState;
 class MapView;
 class MMovie;
+class MMovieView;
 class MovieFactory;
 class MovieNotificationBridge;
 class Playlist;
@@ -248,6 +249,10 @@ private:
     void stopSystemActivityTimer();
     // Start-up: the volume controls get their behaviour and the devices are read.
     void initAudioUIItem();
+    // Mirror or flip: applies `turn` to the view, clears the other one and toggles `turn`.
+    void toggleVideoTurn(bool& turn, bool& otherTurn, void (MMovieView::*applyTurn)(bool));
+    // What the audio devices can do and the system volume now, shown in the read-outs.
+    void readAudioDevices();
     // Opening: the remembered tracks are kept only within one series; then the tracks,
     // volume and mute of the new movie.
     void startMovieAudio(bool sameSeries);

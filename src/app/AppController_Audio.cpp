@@ -37,6 +37,11 @@ void AppController::useAudioDevices(std::unique_ptr<SystemVolume> volumeDevice, 
 {
     mSystemVolume = std::move(volumeDevice);
     mDigitalAudioOut = std::move(digitalOut);
+    readAudioDevices();
+}
+
+void AppController::readAudioDevices()
+{
     _audioDeviceSupportsDigital = mDigitalAudioOut->audioDeviceSupportsDigital();
     _systemVolume = systemVolume();
     updateVolumeMenuItems();
@@ -55,11 +60,8 @@ void AppController::initAudioUIItem()
         const Qt::KeyboardModifiers modifiers = std::abs(menuTagOf(item)) == 2 ? Qt::AltModifier : Qt::NoModifier;
         connect(item, &QAction::triggered, this, [this, item, modifiers] { volumeAction(menuTagOf(item), modifiers); });
     }
-    _audioDeviceSupportsDigital = mDigitalAudioOut->audioDeviceSupportsDigital();
-    _systemVolume = systemVolume();
-    updateVolumeMenuItems();
     updateAudioTrackMenuItems();
-    updateVolumeUI();
+    readAudioDevices();
 }
 
 bool AppController::isUpdateSystemVolume(Qt::KeyboardModifiers modifiers) const

@@ -21,22 +21,22 @@ enum ColorTag { Brightness = 0, Contrast = 1, Saturation = 2 };
 
 void AppController::touchBtnRightLeftTurn()
 {
-    if (!_movie)
-        return;
-    // The view holds one transform: the mirror replaces the flip.
-    mIsTopBottomTurn = false;
-    mMainWindow->movieView()->turnVideoRightWithValue(mIsRightLeftTurn);
-    mIsRightLeftTurn = !mIsRightLeftTurn;
-    refreshUIItem();
+    toggleVideoTurn(mIsRightLeftTurn, mIsTopBottomTurn, &MMovieView::turnVideoRightWithValue);
 }
 
 void AppController::touchBtnTopBottomTurn()
 {
+    toggleVideoTurn(mIsTopBottomTurn, mIsRightLeftTurn, &MMovieView::turnVideoTopWithValue);
+}
+
+void AppController::toggleVideoTurn(bool& turn, bool& otherTurn, void (MMovieView::*applyTurn)(bool))
+{
     if (!_movie)
         return;
-    mIsRightLeftTurn = false;
-    mMainWindow->movieView()->turnVideoTopWithValue(mIsTopBottomTurn);
-    mIsTopBottomTurn = !mIsTopBottomTurn;
+    // The view holds one transform: one turn replaces the other.
+    otherTurn = false;
+    (mMainWindow->movieView()->*applyTurn)(turn);
+    turn = !turn;
     refreshUIItem();
 }
 

@@ -38,6 +38,9 @@ struct RecordingTelemetry {
     std::vector<uint32_t> mData00dcDataSizeArr;
     std::vector<int64_t> mWalk03stOffsetArr;
     std::vector<int64_t> mWalk04stOffsetArr;
+    // What the walk passed over to get past damaged chunk headers.
+    int64_t mWalkSkippedBytes = 0;
+    int mWalkSkippedPlaces = 0;
 
     std::vector<std::string> mData03stFourCCArr;
     std::vector<int32_t> mData03stFrameNumArr;

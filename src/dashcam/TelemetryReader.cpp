@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
 #include <string_view>
 
 Q_LOGGING_CATEGORY(lcTelemetry, "dashview.telemetry", QtInfoMsg)
@@ -57,6 +58,20 @@ bool isStreamId(std::string_view id)
     return id == "00dc" || id == "01dc" || id == "02wb" || id == "03st" || id == "04st";
 }
 
+bool isWalkedId(std::string_view id)
+{
+    return id == "02st" || isStreamId(id);
+}
+
+// A chunk of some stream ("##dc", "##wb", "##st", ...): the index lists streams it does not
+// read too, and they do not end it.
+bool isAnyStreamId(std::string_view id)
+{
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    const auto lower = [](char c) { return c >= 'a' && c <= 'z'; };
+    return id.size() == 4 && digit(id[0]) && digit(id[1]) && lower(id[2]) && lower(id[3]);
+}
+
 void append(TelemetryIndexEntries& entries, const char* entry)
 {
     entries.fourCC.emplace_back(entry, 4);
@@ -102,7 +117,7 @@ bool TelemetryReader::getIdxData()
                 append(mTelemetry.mIdx03st, entry);
             else if (id == "04st")
                 append(mTelemetry.mIdx04st, entry);
-            ended = !isStreamId(id);
+            ended = !isAnyStreamId(id);
         }
         pos += entries * kEntrySize;
     }
@@ -120,34 +135,101 @@ bool TelemetryReader::getNotIdxData()
     mTelemetry.mData00dcDataSizeArr.clear();
     mTelemetry.mWalk03stOffsetArr.clear();
     mTelemetry.mWalk04stOffsetArr.clear();
+    mTelemetry.mWalkSkippedBytes = 0;
+    mTelemetry.mWalkSkippedPlaces = 0;
     if (!mBytes.isOpen())
         return false;
-    const int64_t length = mBytes.length();
+    const int64_t end = mBytes.length();
     int64_t pos = kFirstChunk;
-    std::array<char, 8> header {};
-    // The end of the file, or a last chunk cut short, ends the list as an unknown identifier
-    // does: a recording cut by a power loss keeps what it holds.
-    while (mBytes.read(pos, header.data(), 8)) {
-        const std::string id = textAt(header.data(), 4);
-        const uint32_t size = uint32At(header.data() + 4);
-        qCDebug(lcTelemetry, "VideoFourCCValue: %s", id.c_str());
-        qCDebug(lcTelemetry, "tVideoSizeValue: %d", static_cast<int32_t>(size));
-        if (id != "02st" && !isStreamId(id))
-            break;
-        const int64_t next = pos + 8 + size;
-        if (next > length)
-            break;
-        if (id == "00dc") {
-            mTelemetry.mData00dcFourCCArr.push_back(id);
-            mTelemetry.mData00dcDataSizeArr.push_back(size);
-        } else if (id == "03st") {
+    while (pos + 8 <= end) {
+        const std::optional<WalkChunk> chunk = chunkAt(pos, end);
+        if (!chunk) {
+            if (idAt(pos) == "idx1")
+                break;
+            // A damaged header: go on at the next chunk that makes sense. Nothing found means
+            // the list was cut short (a power loss); the walk keeps what it has.
+            const int64_t found = findChunk(pos + 1, end);
+            if (found < 0)
+                break;
+            mTelemetry.mWalkSkippedBytes += found - pos;
+            ++mTelemetry.mWalkSkippedPlaces;
+            pos = found;
+            continue;
+        }
+        if (chunk->id == "00dc") {
+            mTelemetry.mData00dcFourCCArr.push_back(chunk->id);
+            mTelemetry.mData00dcDataSizeArr.push_back(chunk->size);
+        } else if (chunk->id == "03st") {
             mTelemetry.mWalk03stOffsetArr.push_back(pos - kMoviBase);
-        } else if (id == "04st") {
+        } else if (chunk->id == "04st") {
             mTelemetry.mWalk04stOffsetArr.push_back(pos - kMoviBase);
         }
-        pos = next;
+        pos = nextChunkPosition(pos, *chunk, end);
     }
+    if (mTelemetry.mWalkSkippedPlaces > 0)
+        qCInfo(lcTelemetry, "walk skipped %lld damaged bytes in %d places", static_cast<long long>(mTelemetry.mWalkSkippedBytes),
+               mTelemetry.mWalkSkippedPlaces);
     return true;
+}
+
+std::string TelemetryReader::idAt(int64_t pos) const
+{
+    std::array<char, 4> id {};
+    return mBytes.read(pos, id.data(), 4) ? std::string(id.data(), 4) : std::string();
+}
+
+std::optional<TelemetryReader::WalkChunk> TelemetryReader::chunkAt(int64_t pos, int64_t end) const
+{
+    std::array<char, 8> header {};
+    if (pos + 8 > end || !mBytes.read(pos, header.data(), 8))
+        return std::nullopt;
+    const std::string id = textAt(header.data(), 4);
+    const uint32_t size = uint32At(header.data() + 4);
+    qCDebug(lcTelemetry, "VideoFourCCValue: %s", id.c_str());
+    qCDebug(lcTelemetry, "tVideoSizeValue: %d", static_cast<int32_t>(size));
+    if (!isWalkedId(id) || pos + 8 + static_cast<int64_t>(size) > end)
+        return std::nullopt;
+    return WalkChunk { id, size };
+}
+
+bool TelemetryReader::chunkOrEndAt(int64_t pos, int64_t end) const
+{
+    if (pos == end)
+        return true;
+    const std::string id = idAt(pos);
+    return isWalkedId(id) || id == "idx1";
+}
+
+int64_t TelemetryReader::nextChunkPosition(int64_t pos, const WalkChunk& chunk, int64_t end) const
+{
+    const int64_t next = pos + 8 + chunk.size;
+    // Writers that follow RIFF pad odd chunks to an even size; the camera does not.
+    if (chunk.size % 2 != 0 && next < end && !chunkOrEndAt(next, end) && chunkOrEndAt(next + 1, end))
+        return next + 1;
+    return next;
+}
+
+int64_t TelemetryReader::findChunk(int64_t from, int64_t end) const
+{
+    constexpr int64_t kBlock = 1 << 20;
+    std::vector<char> block;
+    for (int64_t start = from; start + 8 <= end; start += kBlock) {
+        // Three bytes more, so that an identifier across the block's end is seen.
+        const int64_t count = std::min(kBlock + 3, end - start);
+        block.resize(static_cast<size_t>(count));
+        if (!mBytes.read(start, block.data(), count))
+            return -1;
+        for (int64_t i = 0; i < std::min(kBlock, count - 3); ++i) {
+            if (block[i] != '0' || !isWalkedId(std::string_view(block.data() + i, 4)))
+                continue;
+            // A chance match inside video data rarely has a chunk right after it too.
+            const int64_t pos = start + i;
+            const std::optional<WalkChunk> chunk = chunkAt(pos, end);
+            if (chunk && chunkOrEndAt(nextChunkPosition(pos, *chunk, end), end))
+                return pos;
+        }
+    }
+    return -1;
 }
 
 void TelemetryReader::getGPSData(const std::vector<int64_t>& offsets)

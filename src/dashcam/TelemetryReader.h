@@ -3,6 +3,8 @@
 #include "dashcam/RecordingTelemetry.h"
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
 class ByteSource;
@@ -16,7 +18,8 @@ public:
 
     // Scans the index region at the end of the file. True when it listed front-camera video.
     bool getIdxData();
-    // Walks the chunks of the `movi` list from its start. True unless the file is unreadable.
+    // Walks the chunks of the `movi` list from its start, past damaged chunk headers (counted
+    // in the telemetry) and pad bytes. True unless the file is unreadable.
     bool getNotIdxData();
     // Read the `03st` / `04st` chunks at the given offsets (relative to 4104), in order.
     void getGPSData(const std::vector<int64_t>& offsets);
@@ -26,6 +29,20 @@ public:
     void setFrameWithNotIdxTotalTime();
 
 private:
+    struct WalkChunk {
+        std::string id;
+        uint32_t size = 0;
+    };
+
+    std::string idAt(int64_t pos) const;
+    // The chunk at pos when the walk knows its identifier and it ends by `end`.
+    std::optional<WalkChunk> chunkAt(int64_t pos, int64_t end) const;
+    bool chunkOrEndAt(int64_t pos, int64_t end) const;
+    // After the chunk at pos, or after its pad byte when one follows an odd size.
+    int64_t nextChunkPosition(int64_t pos, const WalkChunk& chunk, int64_t end) const;
+    // The first position from `from` on where a sound chunk starts; -1 when there is none.
+    int64_t findChunk(int64_t from, int64_t end) const;
+
     const ByteSource& mBytes;
     RecordingTelemetry& mTelemetry;
 };

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 
 using Source = RecordingTelemetry::Source;
 
@@ -71,6 +72,7 @@ struct Synthetic {
     int seconds = 3;
     int framesPerSecond = 30;
     int extraFrontFrames = 0;
+    bool indexed02st = false; // a `02st` chunk, listed in the index, after each second's video
     CameraAviWriter::IndexMode index = CameraAviWriter::IndexMode::Normal;
 
     std::filesystem::path write(const TempDir& dir, const std::string& name = "synthetic.avi") const
@@ -85,6 +87,8 @@ struct Synthetic {
                 writer.addChunk("01dc", "rear-frame");
             }
             writer.addChunk("02wb", std::string(64, '\0'));
+            if (indexed02st)
+                writer.addChunk("02st", std::string(8, '\x01'));
         }
         for (int f = 0; f < extraFrontFrames; ++f)
             writer.addChunk("00dc", "front-frame");
@@ -211,12 +215,11 @@ TEST(ToolRecordingVariants, EdgeCasesOfTheLayout)
         // Unindexed `02st` chunks: the index ignores them, the walk passes over them.
         { "02st.avi", { "--02st" }, Source::Index, 4, 4 },
         { "02st-walk.avi", { "--02st", "--index", "none" }, Source::Walk, 4, 4 },
-        // An indexed `02st` ends the index scan before any video: the walk takes over.
-        { "02st-indexed.avi", { "--02st-indexed" }, Source::Walk, 4, 4 },
-        // The walk does not skip pad bytes: an odd chunk without one is followed, one with
-        // one throws the walk off the grid after second 2's GPS.
+        // Indexed `02st` chunks are passed over as rear video and sound are.
+        { "02st-indexed.avi", { "--02st-indexed" }, Source::Index, 4, 4 },
+        // An odd chunk is followed with the pad byte of RIFF after it and without one.
         { "odd.avi", { "--odd-chunk", "2", "--index", "none" }, Source::Walk, 4, 4 },
-        { "odd-padded.avi", { "--odd-chunk-padded", "2", "--index", "none" }, Source::Walk, 2, 3 },
+        { "odd-padded.avi", { "--odd-chunk-padded", "2", "--index", "none" }, Source::Walk, 4, 4 },
         // Cut by a power loss in the last chunk: the walk keeps what is whole.
         { "cut.avi", { "--index", "none", "--truncate", "7" }, Source::Walk, 4, 4 },
         { "south-west.avi", { "--south", "--west", "--no-fix", "" }, Source::Index, 4, 4 },
@@ -327,19 +330,51 @@ TEST(TelemetryReader, BrokenSentencesAndOffsetsEndCleanly)
     }
 }
 
-TEST(TelemetryReader, WalkStopsAtAChunkLongerThanTheFile)
+TEST(TelemetryReader, DamageAndOtherStreamsKeepTheRestOfTheTelemetry)
 {
     TempDir dir;
-    Synthetic s;
-    s.index = CameraAviWriter::IndexMode::None;
-    std::string bytes = readAll(s.write(dir));
-    // The first chunk claims 4 GiB: nothing after it is whole.
-    put32(bytes, 4112, 0xFFFFFFFFu);
-    writeAll(dir.path() / "huge.avi", bytes);
-    const RecordingTelemetry t = readRecordingTelemetry((dir.path() / "huge.avi").string());
-    EXPECT_EQ(t.source, Source::Walk);
-    EXPECT_TRUE(t.mData00dcFourCCArr.empty());
-    EXPECT_TRUE(t.mData03stNmeaDataArr.empty());
+    const auto firstChunk = [](const std::string& bytes, const char* id) { return bytes.find(id, 4108); };
+    struct Case {
+        const char* what;
+        bool indexed02st;
+        CameraAviWriter::IndexMode index;
+        std::function<void(std::string&)> damage;
+        Source source;
+        size_t frames;
+        size_t sentences;
+        int64_t skippedBytes;
+    };
+    const Case cases[] = {
+        // The index goes on past entries of a stream it does not read.
+        { "indexed 02st", true, CameraAviWriter::IndexMode::Normal, [](std::string&) {}, Source::Index, 90, 3, 0 },
+        // A power cut zeroed the size of the first frame: its 12 bytes of data are skipped.
+        { "zeroed size", false, CameraAviWriter::IndexMode::None,
+          [&](std::string& b) { put32(b, firstChunk(b, "00dc") + 4, 0); }, Source::Walk, 90, 3, 12 },
+        // The first chunk claims 4 GiB: only that GPS chunk (8 + 84 bytes) is lost.
+        { "size beyond the file", false, CameraAviWriter::IndexMode::None,
+          [](std::string& b) { put32(b, 4112, 0xFFFFFFFFu); }, Source::Walk, 90, 2, 92 },
+        // A frame's identifier overwritten: the walk counts one frame less.
+        { "broken identifier", false, CameraAviWriter::IndexMode::None,
+          [&](std::string& b) { b.replace(firstChunk(b, "00dc"), 4, std::string(4, '\0')); }, Source::Walk, 89, 3, 20 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Synthetic s;
+        s.indexed02st = c.indexed02st;
+        s.index = c.index;
+        std::string bytes = readAll(s.write(dir));
+        c.damage(bytes);
+        writeAll(dir.path() / "damaged.avi", bytes);
+        const RecordingTelemetry t = readRecordingTelemetry((dir.path() / "damaged.avi").string());
+        EXPECT_EQ(t.source, c.source);
+        EXPECT_EQ(t.mFrameWithTotalTime, static_cast<float>(c.frames / 30));
+        EXPECT_EQ((c.source == Source::Index ? t.mIdx00dc.fourCC : t.mData00dcFourCCArr).size(), c.frames);
+        ASSERT_EQ(t.mData03stNmeaDataArr.size(), c.sentences);
+        EXPECT_EQ(t.mData03stNmeaDataArr.back().rfind(sentenceAt(2), 0), 0u);
+        EXPECT_EQ(t.mData04stGSensorXArr.size(), 3u);
+        EXPECT_EQ(t.mWalkSkippedBytes, c.skippedBytes);
+        EXPECT_EQ(t.mWalkSkippedPlaces, c.skippedBytes > 0 ? 1 : 0);
+    }
 }
 
 TEST(TelemetryReader, ACutWalkKeepsAPrefixOfTheTelemetry)

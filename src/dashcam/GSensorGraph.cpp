@@ -22,7 +22,6 @@ QPainterPath seriesPath(const std::vector<float>& values, float offset)
         else
             path.lineTo(point);
     }
-    path.closeSubpath();
     return path;
 }
 

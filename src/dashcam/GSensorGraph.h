@@ -14,7 +14,7 @@ constexpr float kZOffset = 60;
 constexpr double kWidth = 200;
 constexpr double kHeight = 100;
 
-// The whole series as one closed line across the width: 20 units per sample unit around
+// The whole series as one open line across the width: 20 units per sample unit around
 // `offset`.
 QPainterPath seriesPath(const std::vector<float>& values, float offset);
 // The current-second marker: a vertical line at the second's share of the width; empty when

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -30,12 +31,11 @@ TEST(GSensorGraph, SeriesSpreadOverTheWidth)
         for (size_t i = 0; i < values.size(); ++i)
             values[i] = (i % 2) ? 0.5f : -0.5f;
         const auto p = points(GSensorGraph::seriesPath(values, GSensorGraph::kXOffset));
-        ASSERT_EQ(p.size(), c.samples + 1) << "closed back onto the first point";
+        ASSERT_EQ(p.size(), c.samples) << "open: nothing joins the last sample to the first";
         EXPECT_NEAR(p[c.samples - 1].x(), c.lastX, 1e-9) << c.samples;
         EXPECT_NEAR(p[3].x(), c.xOfSample3, 1e-9) << c.samples;
         EXPECT_EQ(p[0].y(), 30.0);
         EXPECT_EQ(p[1].y(), 50.0);
-        EXPECT_EQ(p.back(), p.front());
     }
 }
 
@@ -94,11 +94,23 @@ TEST(WDrawView, StrokesOnlyThePathsItWasGivenInTheirColours)
     view.setGSensorLineWithTotalTime(60, 30);
     view.refreshGraph();
     image = render();
+    // The line lies between two pixel rows and shades both.
     EXPECT_EQ(QColor(image.pixel(50, 100 - 40)).blue(), 255);
-    EXPECT_LT(QColor(image.pixel(50, 100 - 40)).red(), 96);
+    EXPECT_LT(QColor(image.pixel(50, 100 - 40)).red(), 160);
     const QColor marker = image.pixel(100, 100 - 50);
     EXPECT_GT(marker.red(), 96);
     EXPECT_GT(marker.blue(), 96);
     EXPECT_LT(marker.green(), 64);
     EXPECT_EQ(image.pixel(100, 100 - 90), qRgb(255, 255, 255)) << "the marker ends at y = 80";
+
+    // A step from -1 to +1: a line closed back to its start would cross the graph from
+    // (199, 60) to (0, 20), through y = 30 at x = 50, where there is no data.
+    std::vector<float> step(150, -1.0f);
+    std::fill(step.begin() + 75, step.end(), 1.0f);
+    view.setGSensorXPathWithArr(step);
+    view.setGSensorLineWithTotalTime(0, 0);
+    image = render();
+    EXPECT_LT(QColor(image.pixel(50, 100 - 20)).red(), 160) << "the samples are drawn";
+    for (int y = 28; y <= 32; ++y)
+        EXPECT_EQ(image.pixel(50, 100 - y), qRgb(255, 255, 255)) << y;
 }

@@ -109,7 +109,7 @@ TEST(DashboardView, ShowsTheReadoutsOfARecordingAtATime)
     ASSERT_TRUE(dashboard.view.mViewLine->gSensorLinePath());
     EXPECT_EQ(dashboard.view.mViewLine->gSensorLinePath()->elementAt(0).x, 120.0);
     ASSERT_TRUE(dashboard.view.mViewDraw->gSensorXPath());
-    EXPECT_EQ(dashboard.view.mViewDraw->gSensorXPath()->elementCount(), 6) << "five samples, closed";
+    EXPECT_EQ(dashboard.view.mViewDraw->gSensorXPath()->elementCount(), 5) << "five samples, an open line";
 
     // Second 1 has no fix: digits 000, fix off; the unit button switches at once.
     dashboard.tick(1.2);

@@ -36,6 +36,11 @@ float fractionValue(const QString& fraction)
 {
     return static_cast<float>(leadingNumber(QString(QStringLiteral("0.") + fraction)));
 }
+
+bool isSouthOrWest(const QString& hemisphere)
+{
+    return hemisphere == QLatin1String("S") || hemisphere == QLatin1String("W");
+}
 } // namespace
 
 CoordinateFields coordinateFields(const QString& value, const QString& hemisphere, CoordinateAxis axis)
@@ -60,7 +65,20 @@ QString decimalDegrees(const QString& value, const QString& hemisphere, Coordina
     const auto degrees = static_cast<float>(leadingNumber(split.degrees));
     const auto minutes = static_cast<float>(leadingNumber(split.minutesAll));
     float result = degrees + (minutes + fractionValue(split.fraction)) / 60.0f;
-    if (hemisphere == QLatin1String("S") || hemisphere == QLatin1String("W"))
+    if (isSouthOrWest(hemisphere))
         result = -result;
     return QString::asprintf("%.07f", static_cast<double>(result));
+}
+
+std::optional<double> decimalDegreesValue(const QString& value, const QString& hemisphere, CoordinateAxis axis)
+{
+    if (value.isEmpty())
+        return std::nullopt;
+    const SplitCoordinate split = splitCoordinate(value, axis);
+    if (!split.valid)
+        return std::nullopt;
+    // The minutes are read as one decimal number, as written, rather than summed from parts.
+    const double minutes = leadingNumber(QString(split.minutesAll + QLatin1Char('.') + split.fraction));
+    const double result = leadingNumber(split.degrees) + minutes / 60.0;
+    return isSouthOrWest(hemisphere) ? -result : result;
 }

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 enum class CoordinateAxis { Latitude, Longitude };
 
 // The degree, minute and second text fields of one coordinate and its hemisphere letter.
@@ -21,3 +23,7 @@ CoordinateFields coordinateFields(const QString& value, const QString& hemispher
 // Decimal degrees of a GPRMC coordinate, "%.07f" in single precision, negative in the
 // southern and western hemispheres; "" when the value has no "." or more than one.
 QString decimalDegrees(const QString& value, const QString& hemisphere, CoordinateAxis axis);
+
+// The same position in double precision, taken from the digits of the text, for what leaves
+// the read-outs (exports, the route); none where decimalDegrees gives "".
+std::optional<double> decimalDegreesValue(const QString& value, const QString& hemisphere, CoordinateAxis axis);

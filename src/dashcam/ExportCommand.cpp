@@ -1,13 +1,18 @@
 #include "dashcam/ExportCommand.h"
 
+#include "dashcam/ExportOutput.h"
 #include "dashcam/FileByteSource.h"
 #include "dashcam/RecordingTelemetry.h"
 #include "dashcam/TrackExport.h"
 
+#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <optional>
+#include <unistd.h>
 
 namespace {
 enum class Format { Gpx, Kml, Csv };
@@ -18,6 +23,7 @@ struct Request {
     QStringList inputs;
 };
 
+constexpr int kNothingExported = 3;
 constexpr auto kUsage = "usage: dashview export --gpx|--kml|--csv -o OUT RECORDING...";
 
 std::optional<Request> parse(const QStringList& args, QTextStream& err)
@@ -55,10 +61,25 @@ bool hasCameraLayout(const QString& path)
         && std::string_view(riff + 8, 4) == "AVI " && std::string_view(movi, 4) == "LIST" && std::string_view(movi + 8, 4) == "movi";
 }
 
+// Why the input cannot be read as a recording file, or nothing when it can be tried.
+std::optional<QString> inputProblem(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return QStringLiteral("no such file");
+    if (info.isDir())
+        return QStringLiteral("is a folder; name the recordings in it");
+    if (!info.isFile())
+        return QStringLiteral("is not a regular file (a pipe or a device cannot be read as a recording)");
+    if (::access(QFile::encodeName(path).constData(), R_OK) != 0)
+        return QStringLiteral("cannot be read: ") + QString::fromLocal8Bit(std::strerror(errno));
+    return std::nullopt;
+}
+
 std::optional<RecordingTrack> readTrack(const QString& path, QTextStream& err)
 {
-    if (!QFileInfo(path).isFile()) {
-        err << "dashview export: " << path << ": no such file\n";
+    if (const std::optional<QString> problem = inputProblem(path)) {
+        err << "dashview export: " << path << ": " << *problem << "\n";
         return std::nullopt;
     }
     if (!hasCameraLayout(path)) {
@@ -70,6 +91,9 @@ std::optional<RecordingTrack> readTrack(const QString& path, QTextStream& err)
         err << "dashview export: " << path << ": cannot be read\n";
         return std::nullopt;
     }
+    if (telemetry.mWalkSkippedPlaces > 0)
+        err << "dashview export: " << path << ": damaged; " << telemetry.mWalkSkippedBytes << " bytes in "
+            << telemetry.mWalkSkippedPlaces << " places were skipped\n";
     return RecordingTrack { QFileInfo(path).fileName(), gpsTrack(telemetry), telemetry.mData04stGSensorXArr,
                             telemetry.mData04stGSensorYArr, telemetry.mData04stGSensorZArr, telemetry.mFrameWithTotalTime };
 }
@@ -85,6 +109,27 @@ QByteArray document(Format format, const std::vector<RecordingTrack>& tracks)
         return TrackExport::csv(tracks);
     }
     return {};
+}
+// What the output holds, on stderr; the status tells whether it holds anything.
+int reportWritten(Format format, const QString& output, const std::vector<RecordingTrack>& tracks, QTextStream& err)
+{
+    qint64 fixed = 0;
+    qint64 seconds = 0;
+    qint64 gpsSeconds = 0;
+    qint64 samples = 0;
+    for (const RecordingTrack& track : tracks) {
+        fixed += std::count_if(track.points.begin(), track.points.end(), [](const GpsTrackPoint& p) { return p.hasFix; });
+        gpsSeconds += static_cast<qint64>(track.points.size());
+        // A walk too short for a whole second of video still has its GPS seconds.
+        seconds += std::max(static_cast<qint64>(track.durationSeconds), static_cast<qint64>(track.points.size()));
+        samples += static_cast<qint64>(track.gSensorX.size());
+    }
+    err << "dashview export: wrote " << output << ": " << fixed << " fixed seconds of " << seconds << " s";
+    if (format == Format::Csv)
+        err << ", " << samples << " G-sensor samples";
+    err << "\n";
+    const bool exported = format == Format::Csv ? gpsSeconds + samples > 0 : fixed > 0;
+    return exported ? 0 : kNothingExported;
 }
 } // namespace
 
@@ -106,10 +151,10 @@ int runExportCommand(const QStringList& args, QTextStream& err)
             return 1;
         tracks.push_back(std::move(*track));
     }
-    QSaveFile file(request->output);
-    if (!file.open(QIODevice::WriteOnly) || file.write(document(request->format, tracks)) < 0 || !file.commit()) {
-        err << "dashview export: cannot write " << request->output << ": " << file.errorString() << "\n";
+    QString error;
+    if (!writeExportOutput(request->output, document(request->format, tracks), error)) {
+        err << "dashview export: cannot write " << request->output << ": " << error << "\n";
         return 1;
     }
-    return 0;
+    return reportWritten(request->format, request->output, tracks, err);
 }

@@ -54,12 +54,12 @@ GpsTrackPoint pointOf(int second, const std::string& sentence)
     point.time = timeOf(fields);
     GpsState gps;
     gps.parsingGPRMC(text);
-    const QString latitude = decimalDegrees(gps.mCurrLatitude, gps.mCurrLatiHemi, CoordinateAxis::Latitude);
-    const QString longitude = decimalDegrees(gps.mCurrLongitude, gps.mCurrLongHemi, CoordinateAxis::Longitude);
-    point.hasFix = gps.hasFix() && !latitude.isEmpty() && !longitude.isEmpty() && checksumHolds(sentence);
+    const std::optional<double> latitude = decimalDegreesValue(gps.mCurrLatitude, gps.mCurrLatiHemi, CoordinateAxis::Latitude);
+    const std::optional<double> longitude = decimalDegreesValue(gps.mCurrLongitude, gps.mCurrLongHemi, CoordinateAxis::Longitude);
+    point.hasFix = gps.hasFix() && latitude && longitude && checksumHolds(sentence);
     if (!point.hasFix)
         return point;
-    point.position = { latitude.toDouble(), longitude.toDouble() };
+    point.position = { *latitude, *longitude };
     point.speedKnots = number(fields, 7);
     point.courseDegrees = number(fields, 8);
     return point;

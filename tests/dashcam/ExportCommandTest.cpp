@@ -4,13 +4,19 @@
 #include "dashcam/ExportCommand.h"
 #include "dashcam/GpsTrack.h"
 #include "dashcam/RecordingTelemetry.h"
+#include "dashcam/TrackExport.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QProcess>
 
+#include <cerrno>
+#include <fcntl.h>
 #include <fstream>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 namespace {
 struct ExportRun {
@@ -51,6 +57,23 @@ QByteArray contents(const QString& file)
 {
     QFile f(file);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// What has been written into a pipe so far; closes the reading end.
+QByteArray drain(int fd)
+{
+    QByteArray bytes;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;)
+        bytes.append(buffer, n);
+    ::close(fd);
+    return bytes;
+}
+
+mode_t typeOf(const std::filesystem::path& p)
+{
+    struct stat info {};
+    return ::lstat(p.c_str(), &info) == 0 ? (info.st_mode & S_IFMT) : 0;
 }
 } // namespace
 
@@ -154,9 +177,22 @@ TEST_F(ExportTest, BadInputsFailClearlyAndWriteNothing)
     EXPECT_TRUE(run.messages.contains("notes.avi: not a dash-camera recording")) << run.messages.toStdString();
     EXPECT_EQ(contents(out), "kept") << "nothing is written half";
 
-    run = runExport({ "--gpx", "-o", out, path(dir.path() / "missing.avi") });
-    EXPECT_EQ(run.status, 1);
-    EXPECT_TRUE(run.messages.contains("no such file"));
+    // Inputs that exist but are no recording file are named for what they are.
+    const auto fifo = dir.path() / "fifo.avi";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const struct {
+        std::filesystem::path input;
+        const char* message;
+    } inputs[] = {
+        { dir.path() / "missing.avi", "missing.avi: no such file" },
+        { dir.path(), ": is a folder" },
+        { fifo, "fifo.avi: is not a regular file" },
+    };
+    for (const auto& input : inputs) {
+        run = runExport({ "--gpx", "-o", out, path(input.input) });
+        EXPECT_EQ(run.status, 1);
+        EXPECT_TRUE(run.messages.contains(input.message)) << run.messages.toStdString();
+    }
 
     // Exporting onto a recording would destroy it.
     const QByteArray before = contents(path(sFirst));
@@ -164,8 +200,17 @@ TEST_F(ExportTest, BadInputsFailClearlyAndWriteNothing)
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(contents(path(sFirst)), before);
 
-    run = runExport({ "--csv", "-o", path(dir.path() / "x"), path(dir.path()) });
+    // An output that is a folder or a block device is refused and left as it is.
+    run = runExport({ "--csv", "-o", path(dir.path()), path(sFirst) });
     EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.messages.contains("it is a folder")) << run.messages.toStdString();
+    const auto block = dir.path() / "block";
+    if (::mknod(block.c_str(), S_IFBLK | 0600, makedev(7, 255)) == 0) {
+        run = runExport({ "--csv", "-o", path(block), path(sFirst) });
+        EXPECT_EQ(run.status, 1);
+        EXPECT_TRUE(run.messages.contains("not a file, a character device or a pipe")) << run.messages.toStdString();
+        EXPECT_EQ(typeOf(block), static_cast<mode_t>(S_IFBLK));
+    }
 
     for (const QStringList& args : { QStringList {}, QStringList { "--gpx", path(sFirst) }, QStringList { "--gpx", "--kml", "-o", out, path(sFirst) },
                                      QStringList { "--gpx", "-o", out }, QStringList { "--svg", "-o", out, path(sFirst) } }) {
@@ -174,4 +219,118 @@ TEST_F(ExportTest, BadInputsFailClearlyAndWriteNothing)
         EXPECT_TRUE(run.messages.contains("usage: dashview export"));
     }
     EXPECT_EQ(contents(out), "kept");
+}
+
+TEST_F(ExportTest, SaysWhatWasWrittenAndFailsWhenItIsNothing)
+{
+    TempDir dir;
+    const auto noFix = makeRecording(dir.path(), "nofix.avi", { "--size", "32x18", "--seconds", "2", "--no-fix", "0,1", "--gsensor-rate", "2" });
+    struct Case {
+        const char* format;
+        std::filesystem::path input;
+        int status;
+        const char* summary;
+    };
+    const Case cases[] = {
+        { "--gpx", sFirst, 0, ": 4 fixed seconds of 6 s\n" },
+        { "--gpx", noFix, 3, ": 0 fixed seconds of 2 s\n" },
+        { "--kml", noFix, 3, ": 0 fixed seconds of 2 s\n" },
+        // CSV rows mark the seconds without a fix and hold the samples.
+        { "--csv", noFix, 0, ": 0 fixed seconds of 2 s, 4 G-sensor samples\n" },
+    };
+    for (const Case& c : cases) {
+        const QString out = path(dir.path() / "out");
+        QFile::remove(out);
+        const ExportRun run = runExport({ c.format, "-o", out, path(c.input) });
+        EXPECT_EQ(run.status, c.status) << c.format << " " << c.input;
+        EXPECT_EQ(run.messages, "dashview export: wrote " + out + c.summary);
+        EXPECT_TRUE(QFile::exists(out)) << "the empty document is still written";
+    }
+}
+
+TEST_F(ExportTest, PipesAndOpenDescriptorsAreWrittenDirectly)
+{
+    TempDir dir;
+    const QString reference = path(dir.path() / "reference.gpx");
+    ASSERT_EQ(runExport({ "--gpx", "-o", reference, path(sFirst) }).status, 0);
+    const QByteArray document = contents(reference);
+    ASSERT_FALSE(document.isEmpty());
+
+    // A named pipe with its reader waiting stays a pipe and carries the document.
+    const auto fifo = dir.path() / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const int fifoReader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(fifoReader, 0);
+    ExportRun run = runExport({ "--gpx", "-o", path(fifo), path(sFirst) });
+    EXPECT_EQ(run.status, 0) << run.messages.toStdString();
+    EXPECT_EQ(drain(fifoReader), document);
+    EXPECT_EQ(typeOf(fifo), static_cast<mode_t>(S_IFIFO));
+
+    // This process's descriptor of a pipe.
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    run = runExport({ "--gpx", "-o", QStringLiteral("/proc/self/fd/%1").arg(ends[1]), path(sFirst) });
+    ::close(ends[1]);
+    EXPECT_EQ(run.status, 0) << run.messages.toStdString();
+    EXPECT_EQ(drain(ends[0]), document);
+
+    // A file the shell opened to append (">> log"): the document goes after what it held.
+    const auto log = dir.write("log.txt", "kept\n");
+    const int appending = ::open(log.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    ASSERT_GE(appending, 0);
+    run = runExport({ "--gpx", "-o", QStringLiteral("/dev/fd/%1").arg(appending), path(sFirst) });
+    ::close(appending);
+    EXPECT_EQ(run.status, 0) << run.messages.toStdString();
+    EXPECT_EQ(contents(path(log)), "kept\n" + document);
+}
+
+TEST_F(ExportTest, CharacterDevicesAreWrittenNotReplaced)
+{
+    TempDir dir;
+    const auto null = dir.path() / "null";
+    const auto full = dir.path() / "full";
+    if (::mknod(null.c_str(), S_IFCHR | 0600, makedev(1, 3)) != 0 || ::mknod(full.c_str(), S_IFCHR | 0600, makedev(1, 7)) != 0)
+        GTEST_SKIP() << "making device nodes is not permitted here: " << std::strerror(errno);
+    ExportRun run = runExport({ "--kml", "-o", path(null), path(sFirst) });
+    EXPECT_EQ(run.status, 0) << run.messages.toStdString();
+    EXPECT_EQ(typeOf(null), static_cast<mode_t>(S_IFCHR));
+
+    // A device that refuses the bytes is an error, said in the system's words.
+    run = runExport({ "--kml", "-o", path(full), path(sFirst) });
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.messages.contains("No space left on device")) << run.messages.toStdString();
+    EXPECT_EQ(typeOf(full), static_cast<mode_t>(S_IFCHR));
+}
+
+TEST(TrackExport, PositionsKeepTheDigitsOfTheSentence)
+{
+    // Decimal degrees worked out by hand from the text: 37 + 24.0739 / 60 = 37.40123166...
+    struct Case {
+        const char* position;
+        const char* latitude;
+        const char* longitude;
+    };
+    const Case cases[] = {
+        { "3724.0739,N,12658.2858,E", "37.4012317", "126.9714300" },
+        { "3352.1234,S,15112.3456,W", "-33.8687233", "-151.2057600" },
+        { "4807.038,N,01131.000,E", "48.1173000", "11.5166667" },
+    };
+    RecordingTelemetry telemetry;
+    for (const Case& c : cases)
+        telemetry.mData03stNmeaDataArr.push_back(std::string("$GPRMC,081502.00,A,") + c.position + ",20.0,90.0,151226,,,A");
+    const RecordingTrack track { "r.avi", gpsTrack(telemetry), {}, {}, {}, 3 };
+    const std::vector<GeoPoint> route = routeOf(track.points);
+    ASSERT_EQ(route.size(), std::size(cases));
+    const QByteArray gpx = TrackExport::gpx({ track });
+    const QByteArray kml = TrackExport::kml({ track });
+    const QByteArray csv = TrackExport::csv({ track });
+    for (size_t i = 0; i < route.size(); ++i) {
+        const QByteArray latitude = cases[i].latitude;
+        const QByteArray longitude = cases[i].longitude;
+        EXPECT_EQ(QByteArray::number(route[i].latitude, 'f', 7), latitude);
+        EXPECT_EQ(QByteArray::number(route[i].longitude, 'f', 7), longitude);
+        EXPECT_TRUE(gpx.contains("lat=\"" + latitude + "\" lon=\"" + longitude + "\"")) << latitude.constData();
+        EXPECT_TRUE(kml.contains(longitude + "," + latitude + ",0")) << latitude.constData();
+        EXPECT_TRUE(csv.contains("," + latitude + "," + longitude + ",")) << latitude.constData();
+    }
 }

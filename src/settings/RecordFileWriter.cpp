@@ -59,8 +59,11 @@ int RecordFileWriter::createTempBeside(const QString& target, QString& tempPath)
         return -1;
     tempPath = QFile::decodeName(pattern);
     struct stat targetStat {};
-    if (::stat(QFile::encodeName(target).constData(), &targetStat) == 0)
+    if (::stat(QFile::encodeName(target).constData(), &targetStat) == 0) {
+        // Only root may give a file away; for anyone else the new file stays theirs.
+        [[maybe_unused]] const int owned = ::fchown(fd, targetStat.st_uid, targetStat.st_gid);
         ::fchmod(fd, targetStat.st_mode & 07777);
+    }
     return fd;
 }
 

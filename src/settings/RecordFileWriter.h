@@ -11,8 +11,8 @@ public:
     virtual ~RecordFileWriter() = default;
 
     virtual bool readFile(const QString& path, QByteArray& bytes);
-    // Creates a new, empty file in the folder of target, with target's permissions, and
-    // returns its descriptor (or -1) and its path.
+    // Creates a new, empty file in the folder of target, with target's permissions and, where
+    // allowed, its owner, and returns its descriptor (or -1) and its path.
     virtual int createTempBeside(const QString& target, QString& tempPath);
     virtual bool writeAll(int fd, QByteArrayView bytes);
     virtual bool sync(int fd);

@@ -48,7 +48,8 @@ std::optional<qsizetype> offsetOf(const QString& key)
 
 std::optional<QString> decodeModelName(QByteArrayView nameBytes)
 {
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    // A leading byte-order mark is part of the name as the camera wrote it, not a hint.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     QString text = decoder.decode(nameBytes);
     if (decoder.hasError())
         return std::nullopt;

@@ -2,10 +2,13 @@
 
 #include "settings/SettingsLog.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
 #include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -16,8 +19,13 @@ Error makeError(SettingsRecordSaver::Code code, const QString& message)
 
 } // namespace
 
-Error SettingsRecordSaver::save(const QString& path, std::span<const SettingsRecord::FieldValue> values)
+Error SettingsRecordSaver::save(const QString& recordPath, std::span<const SettingsRecord::FieldValue> values)
 {
+    // Through a symbolic link, the file it points at is the record.
+    const QFileInfo info(recordPath);
+    const QString path = info.exists() ? info.canonicalFilePath() : recordPath;
+    if (Error error = checkWritable(path); error.isSet())
+        return error;
     QByteArray original;
     if (!mWriter.readFile(path, original))
         return systemError(ReadFailed, QStringLiteral("read"), path);
@@ -37,6 +45,19 @@ Error SettingsRecordSaver::save(const QString& path, std::span<const SettingsRec
     if (Error restore = replaceWith(path, original); restore.isSet())
         verified.message += " Restoring the previous record failed too: " + restore.message;
     return verified;
+}
+
+Error SettingsRecordSaver::checkWritable(const QString& path) const
+{
+    // The save replaces the file rather than writing into it, which a write-protected file
+    // would not stop; its owner meant it to stay as it is. Root passes access(), not the bits.
+    struct stat info {};
+    const QByteArray name = QFile::encodeName(path);
+    if (::stat(name.constData(), &info) != 0)
+        return {};
+    if ((info.st_mode & 0222) == 0 || (::access(name.constData(), W_OK) != 0 && errno == EACCES))
+        return makeError(WriteProtected, QStringLiteral("%1 is write-protected; it was not changed.").arg(path));
+    return {};
 }
 
 Error SettingsRecordSaver::replaceWith(const QString& path, const QByteArray& bytes)

@@ -10,17 +10,20 @@
 
 // Writes edited fields into setup.cfg so that the file is either the old record or the
 // complete new one: the new record is built in memory, written to a file beside it, flushed,
-// checked, renamed over the old one and read back.
+// checked, renamed over the old one and read back. The new file keeps the old one's
+// permissions and, where the system lets it, its owner.
 class SettingsRecordSaver {
 public:
     static constexpr const char* kDomain = "SettingsRecord";
-    enum Code { ReadFailed = 1, RecordTooShort, WriteFailed, VerifyFailed, ReplaceFailed };
+    enum Code { ReadFailed = 1, RecordTooShort, WriteFailed, VerifyFailed, ReplaceFailed, WriteProtected };
 
     explicit SettingsRecordSaver(RecordFileWriter& writer) : mWriter(writer) {}
 
-    Error save(const QString& path, std::span<const SettingsRecord::FieldValue> values);
+    // A write-protected record is refused; through a symbolic link its target is saved.
+    Error save(const QString& recordPath, std::span<const SettingsRecord::FieldValue> values);
 
 private:
+    Error checkWritable(const QString& path) const;
     Error replaceWith(const QString& path, const QByteArray& bytes);
     Error writeTemp(const QString& tempPath, int fd, const QByteArray& bytes);
     Error verifyOnDisk(const QString& path, const QByteArray& expected);

@@ -6,6 +6,7 @@
 #include "settings/SettingsRecord.h"
 #include "settings/SetupPanel.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -29,16 +30,23 @@ SetupPanelOpenResult openSetupPanelForRecording(SetupPanel& panel, SettingDictio
     }
     const QString path = settingsFilePathForRecording(mCurrFileURL);
     qCDebug(lcSettings, "setup File : %s", qPrintable(path));
-    QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) {
+    if (path.isEmpty() || !QFileInfo::exists(path)) {
         showSettingsAlert(alertParent, QVLanguageManager::sharedInstance().userLanguageStringForStringTableWithKey(
                                            QStringLiteral("msg_set_up_the_path_by_clicking")));
         return SetupPanelOpenResult::NoSettingsFile;
     }
     QString failure;
-    if (!SettingsRecord::getSettingDataWithFile(file.readAll(), mSettingDic, &failure)) {
+    QFile file(path);
+    QByteArray bytes;
+    if (file.open(QIODevice::ReadOnly))
+        bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        failure = file.errorString();
+    else
+        SettingsRecord::getSettingDataWithFile(bytes, mSettingDic, &failure);
+    if (!failure.isEmpty()) {
         qCDebug(lcSettings, "ex: %s", qPrintable(failure));
-        showSettingsAlert(alertParent, QStringLiteral("File Open Error.."));
+        showSettingsAlert(alertParent, QStringLiteral("File Open Error.."), QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), failure));
         return SetupPanelOpenResult::UnreadableRecord;
     }
     panel.openWith(path, mSettingDic);

@@ -11,8 +11,8 @@ class SetupPanel;
 enum class SetupPanelOpenResult {
     Closed,         // the panel was visible and is now hidden
     Opened,
-    NoSettingsFile, // no recording open, or no readable setup.cfg beside it
-    UnreadableRecord,
+    NoSettingsFile,   // no recording open, or no setup.cfg beside it
+    UnreadableRecord, // setup.cfg cannot be read or is too short; the alert names it and why
 };
 
 // setup.cfg in the folder of the recording; empty when no recording is open.

@@ -14,6 +14,7 @@
 
 #include <cerrno>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -115,6 +116,51 @@ TEST_F(SaveTest, FileGoneSinceOpeningIsReported)
     const Error error = model.save(mWriter);
     EXPECT_EQ(error.code, SettingsRecordSaver::ReadFailed);
     EXPECT_TRUE(folderEntries().isEmpty()) << "a save never creates the record";
+}
+
+TEST_F(SaveTest, WriteProtectedRecordIsRefusedAndLeftAsItIs)
+{
+    const QByteArray original = RecordBuilder().set("Brightness", 10).sealed().bytes();
+    const QString path = write(original);
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0444), 0);
+    SetupModel model = openedOn(path);
+    model.mSysBrightnessData = 90;
+
+    const Error error = model.save(mWriter);
+    EXPECT_EQ(error.code, SettingsRecordSaver::WriteProtected);
+    EXPECT_NE(error.message.find("setup.cfg is write-protected"), std::string::npos) << error.message;
+    EXPECT_EQ(readAll(path), original);
+    EXPECT_EQ(folderEntries(), QStringList{"setup.cfg"});
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0444u);
+}
+
+TEST_F(SaveTest, ThroughALinkTheTargetIsSavedAndTheLinkStays)
+{
+    const QByteArray original = RecordBuilder().set("Brightness", 10).sealed().bytes();
+    const QString target = QString::fromStdString(mDir.write("backup/setup-2024.cfg", original.toStdString()).string());
+    const QString link = QString::fromStdString((mDir.path() / "setup.cfg").string());
+    ASSERT_TRUE(QFile::link("backup/setup-2024.cfg", link));
+    // Only root can give the file to someone else; then the save must keep that owner.
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::chown(QFile::encodeName(target).constData(), 4321, 4321), 0);
+    }
+    SetupModel model = openedOn(link);
+    model.mSysBrightnessData = 90;
+
+    ASSERT_FALSE(model.save(mWriter).isSet());
+    EXPECT_EQ(QFileInfo(link).symLinkTarget(), target);
+    EXPECT_EQ(RecordBuilder::field(readAll(target), "Brightness"), 90);
+    EXPECT_EQ(folderEntries(), QStringList{"setup.cfg"});
+    EXPECT_EQ(QDir(QFileInfo(target).path()).entryList(QDir::Files | QDir::Hidden), QStringList{"setup-2024.cfg"});
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &info), 0);
+    if (root) {
+        EXPECT_EQ(info.st_uid, 4321u);
+        EXPECT_EQ(info.st_gid, 4321u);
+    }
 }
 
 // Fails one step of the save the way the system would.

@@ -102,6 +102,7 @@ TEST(SettingsRecord, ModelRecognition)
         {QByteArray("ZR7.5C \xff"), false, -1},             // not UTF-8
         {QByteArray(30, 'a') + "\xc3\xa9", true, -1},       // a two-byte character ending at byte 32
         {QByteArray(31, 'a') + "\xc3", false, -1},          // a character cut by the end of the name
+        {"\xef\xbb\xbfZR7.5C", true, -1},                   // a byte-order mark is part of the name
     };
     for (const Case& c : cases) {
         SettingDictionary dictionary;

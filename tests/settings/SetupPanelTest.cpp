@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QSlider>
 
+#include <filesystem>
+
 namespace {
 
 QString lang(const char* key)
@@ -155,11 +157,20 @@ TEST_F(SetupPanelTest, OpeningFailuresAlertAndOpenNothing)
         QString alert;
     };
     const QUrl shortRecord = recordingBeside(RecordBuilder(527).bytes());
+    const QString shortPath = mRecordPath;
     const QUrl noSettings = QUrl::fromLocalFile(QString::fromStdString((mDir.path() / "other/a.avi").string()));
+    // A folder where the record should be: there, but it cannot be read.
+    std::filesystem::create_directories(mDir.path() / "folder/setup.cfg");
+    const QUrl folderRecord = QUrl::fromLocalFile(QString::fromStdString((mDir.path() / "folder/a.avi").string()));
+    const QString folderPath = QString::fromStdString((mDir.path() / "folder/setup.cfg").string());
     const Case cases[] = {
         {"no recording", QUrl(), SetupPanelOpenResult::NoSettingsFile, lang("msg_set_up_the_path_by_clicking")},
         {"no setup.cfg", noSettings, SetupPanelOpenResult::NoSettingsFile, lang("msg_set_up_the_path_by_clicking")},
-        {"527 bytes", shortRecord, SetupPanelOpenResult::UnreadableRecord, "File Open Error.."},
+        // The fixed title, then the file and the reason.
+        {"527 bytes", shortRecord, SetupPanelOpenResult::UnreadableRecord,
+         "File Open Error.." + shortPath + ": field ADAS_Fvsa at offset 524 lies beyond the end of the data (527 bytes)"},
+        {"a folder", folderRecord, SetupPanelOpenResult::UnreadableRecord,
+         "File Open Error.." + folderPath + ": file to open is a directory"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(open(c.recording), c.result) << c.what;

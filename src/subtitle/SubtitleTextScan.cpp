@@ -1,0 +1,134 @@
+#include "subtitle/SubtitleTextScan.h"
+
+#include <limits>
+
+namespace SubtitleTextScan {
+namespace {
+
+char lower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+} // namespace
+
+size_t find(std::string_view text, std::string_view needle, size_t from)
+{
+    if (needle.empty())
+        return from <= text.size() ? from : std::string_view::npos;
+    if (needle.size() > text.size())
+        return std::string_view::npos;
+    for (size_t i = from; i + needle.size() <= text.size(); ++i) {
+        size_t k = 0;
+        while (k < needle.size() && lower(text[i + k]) == lower(needle[k]))
+            ++k;
+        if (k == needle.size())
+            return i;
+    }
+    return std::string_view::npos;
+}
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && find(a, b) == 0;
+}
+
+bool startsWithIgnoringCase(std::string_view text, std::string_view prefix)
+{
+    return text.size() >= prefix.size() && equalsIgnoringCase(text.substr(0, prefix.size()), prefix);
+}
+
+void replaceAll(std::string& text, std::string_view from, std::string_view to)
+{
+    if (from.empty())
+        return;
+    size_t pos = 0;
+    while ((pos = find(text, from, pos)) != std::string::npos) {
+        text.replace(pos, from.size(), to);
+        pos += to.size();
+    }
+}
+
+std::string_view trimLeft(std::string_view text)
+{
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    return text;
+}
+
+std::string_view trimRight(std::string_view text)
+{
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
+    return text;
+}
+
+std::string_view trim(std::string_view text)
+{
+    return trimRight(trimLeft(text));
+}
+
+std::vector<std::string_view> splitLines(std::string_view text)
+{
+    std::vector<std::string_view> lines;
+    size_t start = 0;
+    for (size_t i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && text[i] != '\r' && text[i] != '\n')
+            continue;
+        if (i > start)
+            lines.push_back(text.substr(start, i - start));
+        start = i + 1;
+    }
+    return lines;
+}
+
+std::string_view nextToken(std::string_view text, size_t& pos, std::string_view delimiters)
+{
+    while (pos < text.size() && delimiters.find(text[pos]) != std::string_view::npos)
+        ++pos;
+    const size_t start = pos;
+    while (pos < text.size() && delimiters.find(text[pos]) == std::string_view::npos)
+        ++pos;
+    return text.substr(start, pos - start);
+}
+
+std::optional<int32_t> parseDigits(std::string_view digits)
+{
+    if (digits.empty())
+        return std::nullopt;
+    int64_t value = 0;
+    for (char c : digits) {
+        if (!isDigit(c))
+            return std::nullopt;
+        value = value * 10 + (c - '0');
+        if (value > std::numeric_limits<int32_t>::max())
+            return std::nullopt;
+    }
+    return static_cast<int32_t>(value);
+}
+
+std::optional<int32_t> leadingInt(std::string_view text)
+{
+    text = trimLeft(text);
+    bool negative = false;
+    if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    size_t count = 0;
+    while (count < text.size() && isDigit(text[count]))
+        ++count;
+    if (count == 0)
+        return 0;
+    const auto value = parseDigits(text.substr(0, count));
+    if (!value)
+        return std::nullopt;
+    return negative ? -*value : *value;
+}
+
+} // namespace SubtitleTextScan

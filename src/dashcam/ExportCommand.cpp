@@ -92,8 +92,7 @@ std::optional<RecordingTrack> readTrack(const QString& path, QTextStream& err)
         return std::nullopt;
     }
     if (telemetry.mWalkSkippedPlaces > 0)
-        err << "dashview export: " << path << ": damaged; " << telemetry.mWalkSkippedBytes << " bytes in "
-            << telemetry.mWalkSkippedPlaces << " places were skipped\n";
+        err << "dashview export: " << path << ": damaged; " << telemetry.mWalkSkippedBytes << " bytes skipped\n";
     return RecordingTrack { QFileInfo(path).fileName(), gpsTrack(telemetry), telemetry.mData04stGSensorXArr,
                             telemetry.mData04stGSensorYArr, telemetry.mData04stGSensorZArr, telemetry.mFrameWithTotalTime };
 }

@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QtEndian>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -246,6 +247,20 @@ TEST_F(ExportTest, SaysWhatWasWrittenAndFailsWhenItIsNothing)
         EXPECT_EQ(run.messages, "dashview export: wrote " + out + c.summary);
         EXPECT_TRUE(QFile::exists(out)) << "the empty document is still written";
     }
+
+    // A recording with a damaged chunk header says so, and still gives all its seconds.
+    QByteArray bytes = contents(path(sSecond));
+    const qsizetype frame = bytes.indexOf("00dc", 4108);
+    ASSERT_GT(frame, 0);
+    const QByteArray frameSize = bytes.mid(frame + 4, 4);
+    bytes.replace(frame + 4, 4, QByteArray(4, '\0'));
+    const auto damaged = dir.write("damaged.avi", bytes.toStdString());
+    const QString out = path(dir.path() / "damaged.gpx");
+    const ExportRun run = runExport({ "--gpx", "-o", out, path(damaged) });
+    EXPECT_EQ(run.status, 0);
+    const auto skipped = qFromLittleEndian<quint32>(frameSize.constData());
+    EXPECT_EQ(run.messages, QStringLiteral("dashview export: %1: damaged; %2 bytes skipped\n").arg(path(damaged)).arg(skipped)
+                  + "dashview export: wrote " + out + ": 6 fixed seconds of 6 s\n");
 }
 
 TEST_F(ExportTest, PipesAndOpenDescriptorsAreWrittenDirectly)

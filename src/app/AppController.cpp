@@ -1,5 +1,6 @@
 #include "app/AppController.h"
 
+#include "app/HelpWindows.h"
 #include "app/MovieFactory.h"
 #include "app/MovieNotificationBridge.h"
 #include "movie/MMovie.h"
@@ -18,6 +19,7 @@
 #include "view/MMovieView.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QDebug>
 #include <QLabel>
@@ -64,6 +66,7 @@ void AppController::awakeFromNib()
         return;
     qInfo() << "[AppController] awakeFromNib..";
     mMainWindow = std::make_unique<MainWindow>();
+    mHelpWindows = std::make_unique<HelpWindows>(mMainWindow.get());
     mMainWindow->fileListModel()->setPlaylist(mDisplayPlaylist.get());
     mMpvDriveMap = new MapView;
     mMpvDriveMap->setTileUrlTemplate(_defaults.stringForKey(QStringLiteral("MapTileURLTemplate")));
@@ -84,6 +87,9 @@ void AppController::awakeFromNib()
 void AppController::initUIItem()
 {
     mMainWindow->mBtnFileDivision->hide();
+    // There is no preferences window yet: its two ways in stay off rather than open another.
+    mMainWindow->mBtnViewer->setEnabled(false);
+    mMainWindow->mActSetting->setEnabled(false);
     setButtonToolTipItem();
     disableControlButton();
 }
@@ -93,6 +99,7 @@ void AppController::connectControls()
     MainWindow& w = *mMainWindow;
     connect(w.mBtnFileOpen, &QToolButton::clicked, this, &AppController::openFileAction);
     connect(w.mActOpen, &QAction::triggered, this, &AppController::openFileAction);
+    connect(w.mActOpenFile, &QAction::triggered, this, &AppController::openFileDialogAction);
     connect(w.mBtn1Ch, &QToolButton::clicked, this, &AppController::touchBtn1ch);
     connect(w.mBtn2Ch, &QToolButton::clicked, this, &AppController::touchBtn2ch);
     connect(w.mBtnVertical, &QToolButton::clicked, this, &AppController::touchBtnRightLeftTurn);
@@ -103,7 +110,6 @@ void AppController::connectControls()
     connect(w.mSldContrast, &QSlider::valueChanged, this, [this] { tarvoxVideoColorControlsAction(1); });
     connect(w.mSldChroma, &QSlider::valueChanged, this, [this] { tarvoxVideoColorControlsAction(2); });
     connect(w.mBtnSetup, &QToolButton::clicked, this, &AppController::touchBtnSetup);
-    connect(w.mActSetting, &QAction::triggered, this, &AppController::touchBtnSetup);
     connect(w.mBtnFileList, &QToolButton::clicked, this, &AppController::touchBtnFileList);
     connect(w.mBtnMap, &QToolButton::clicked, this, &AppController::touchBtnMap);
     connect(w.mBtnFileTypeN, &QToolButton::clicked, this, &AppController::touchBtnFileTypeN);
@@ -119,8 +125,11 @@ void AppController::connectControls()
     connect(w.mBtnPlayNext, &QToolButton::clicked, this, [this] { prevNextMovieAction(1); });
     connect(w.mTlvFileList, &QListView::doubleClicked, this,
             [this](const QModelIndex& index) { doubleClickTableViewRow(index.row()); });
-    connect(w.mActQuit, &QAction::triggered, &w, &MainWindow::close);
+    // Quit ends the program even where closing the window would not (QuitWhenWindowClose).
+    connect(w.mActQuit, &QAction::triggered, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
     connect(w.mActHideWindow, &QAction::triggered, &w, &MainWindow::showMinimized);
+    connect(w.mActHelp, &QAction::triggered, this, [this] { mHelpWindows->showHelp(); });
+    connect(w.mActAbout, &QAction::triggered, this, [this] { mHelpWindows->showAbout(); });
     connectMenuItems();
     connectCaptureControls();
     connect(&w, &MainWindow::closeRequested, this, &AppController::closeMovie);

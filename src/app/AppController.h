@@ -6,7 +6,9 @@
 #include "settings/SettingDictionary.h"
 #include "view/MMovieViewDelegate.h"
 
+#include <QMessageBox>
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 #include <QTimer>
 #include <QUrl>
@@ -27,7 +29,9 @@ class MMovieView;
 class MovieFactory;
 class MovieNotificationBridge;
 class Playlist;
+class PlaylistItem;
 class DigitalAudioOut;
+class HelpWindows;
 class SystemVolume;
 class SetupPanel;
 class UserDefaults;
@@ -48,6 +52,7 @@ public:
     void applicationWillTerminate();
 
     MainWindow* mainWindow() const { return mMainWindow.get(); }
+    HelpWindows& helpWindows() const { return *mHelpWindows; }
     MMovie* movie() const { return _movie.get(); }
     Playlist& playlist() const { return *_playlist; }
     Playlist& displayPlaylist() const { return *mDisplayPlaylist; }
@@ -64,6 +69,8 @@ public:
     // Opens a folder or a file named on the command line or by the desktop, as an open-file
     // request: a folder fills the list; a single recording is also opened.
     bool openPathsFromSystem(const QStringList& paths);
+    // File > Open File…: movies and recordings chosen by name.
+    void openFileDialogAction();
     bool openCurrentPlaylistItem();
     bool openMovie(const QUrl& movieURL, const QList<QUrl>& subtitleURLs);
     void closeMovie();
@@ -221,6 +228,13 @@ private:
     bool isCurrentMovie(quint64 serial) const;
     void setMessage(const QString& message);
     void switchCamera(bool front);
+    // A new movie shows the camera chosen for the one before.
+    void showChosenCamera();
+    // The dashboard, graph and route show nothing of a closed movie.
+    void clearReadouts();
+    // Steps through the displayed list (previous or next) to the first recording that opens;
+    // those that do not are skipped, each named in the open alert.
+    void openNeighbourPlaylistItem(void (Playlist::*step)());
 
     void initTarvoxData();
     void initUIItem();
@@ -228,6 +242,10 @@ private:
     void touchBtnFileType(const QString& type);
     void setControlButtonsEnabled(bool enabled);
     void finishDoubleClick(int row);
+    // Makes the item current in both lists and opens it, whether the file table shows it or not.
+    void openChosenItem(const std::shared_ptr<PlaylistItem>& item);
+    // A folder's movies that are not recordings are not listed; the user is told how many.
+    void reportUnlistedMovies(const QStringList& paths);
     void showSheetAlert(const QString& languageKey);
     void showOpenAlert(const QString& errorText, const QUrl& url);
     // Says why paths the user named gave no recording.
@@ -272,6 +290,7 @@ private:
     RecordingTelemetry mTelemetry;
     SettingDictionary mSettingDic;
     std::unique_ptr<SetupPanel> mSetupPanel;
+    std::unique_ptr<HelpWindows> mHelpWindows;
     DashboardState mDashboard;
 
     std::unique_ptr<MovieNotificationBridge> mNotificationBridge;
@@ -296,6 +315,7 @@ private:
     bool mIsFirstStart = true;
     bool mIsEnableControlButton = false;
     bool mDoubleClickPending = false;
+    QPointer<QMessageBox> mOpenAlert;
 
     bool _alwaysOnTopEnabled = false;
     bool _viewDuration = false;

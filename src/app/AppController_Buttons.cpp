@@ -139,6 +139,8 @@ void AppController::touchBtnSetup()
     qInfo() << "touchBtnSetup..";
     if (!mSetupPanel)
         mSetupPanel = std::make_unique<SetupPanel>(mMainWindow.get());
+    if (!mSetupPanel->isVisible())
+        mMainWindow->placePanelOverWindow(mSetupPanel.get());
     // The folder the user chose is that of any of its recordings, playing or not.
     openSetupPanelForRecording(*mSetupPanel, mSettingDic, mCurrFileURL, mMainWindow.get());
 }

@@ -44,6 +44,21 @@ void AppController::switchCamera(bool front)
     });
 }
 
+void AppController::showChosenCamera()
+{
+    if (mIs1ChMode)
+        return;
+    // The rear camera stays chosen from one recording to the next; a movie without it shows
+    // its only picture.
+    if (_movie->videoTracks().size() < 2) {
+        mIs1ChMode = true;
+        return;
+    }
+    setVideoTrackAtIndex(1, true);
+    setVideoTrackAtIndex(0, false);
+    _movie->gotoTime(_movie->currentTime());
+}
+
 void AppController::setVideoTrackAtIndex(int index, bool enabled)
 {
     if (!_movie || index < 0 || index >= int(_movie->videoTracks().size()))

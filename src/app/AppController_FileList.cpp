@@ -40,8 +40,13 @@ void AppController::doubleClickTableViewRow(int row)
 
 void AppController::finishDoubleClick(int row)
 {
-    mDisplayPlaylist->setCurrentItemAtIndex(row);
-    _playlist->setCurrentItem(mDisplayPlaylist->currentItem());
+    openChosenItem(mDisplayPlaylist->itemAtIndex(row));
+}
+
+void AppController::openChosenItem(const std::shared_ptr<PlaylistItem>& item)
+{
+    mDisplayPlaylist->setCurrentItem(item);
+    _playlist->setCurrentItem(item);
     closeMovie();
     mMainWindow->movieView()->showLogo();
     openCurrentPlaylistItem();

@@ -1,10 +1,13 @@
 #include "app/AppController.h"
 
 #include "app/MovieFactory.h"
+#include "app/UnlistedMovies.h"
 #include "dashcam/FolderListing.h"
 #include "dashcam/GpsTrack.h"
+#include "dashcam/RecordingName.h"
 #include "platform/MapView.h"
 #include "movie/MMovie.h"
+#include "movie/MovieFileExtensions.h"
 #include "playlist/MovieSeries.h"
 #include "playlist/Playlist.h"
 #include "playlist/PlaylistItem.h"
@@ -23,6 +26,28 @@
 #include <QMessageBox>
 #include <QToolButton>
 
+#include <algorithm>
+
+namespace {
+bool isFolder(const QString& path)
+{
+    return QFileInfo(path).isDir();
+}
+
+// Whether the file table has something to show: names of too few fields are never shown.
+bool listsRecordings(const Playlist& list)
+{
+    return std::any_of(list.items().begin(), list.items().end(),
+                       [](const PlaylistItemPtr& item) { return getFileTypeWithFileName(item->fileName()) != u"-"; });
+}
+
+QString otherMoviesText(int count)
+{
+    return count == 1 ? AppController::tr("1 other movie can be opened by name")
+                      : AppController::tr("%1 other movies can be opened by name").arg(count);
+}
+} // namespace
+
 void AppController::openFileAction()
 {
     if (mIsRunning) {
@@ -36,8 +61,10 @@ void AppController::openFileAction()
     if (mCurrFileURL.isLocalFile())
         dialog->setDirectory(QFileInfo(mCurrFileURL.toLocalFile()).absolutePath());
     connect(dialog, &QFileDialog::fileSelected, this, [this](const QString& folder) {
-        if (!openFile(folder))
+        if (!openFile(folder) || !listsRecordings(*_playlist))
             showNothingToOpenAlert(QStringList{folder});
+        else
+            reportUnlistedMovies(QStringList{folder});
         refreshAfterFileOpenUIItem();
     });
     keepWindowBelowWhileShown(dialog);
@@ -75,19 +102,46 @@ bool AppController::openPathsFromSystem(const QStringList& paths)
 {
     if (mIsRunning)
         closeMovie();
-    if (!openFiles(paths)) {
+    const bool onlyFolders = std::all_of(paths.begin(), paths.end(), isFolder);
+    if (!openFiles(paths) || (onlyFolders && !listsRecordings(*_playlist))) {
         showNothingToOpenAlert(paths);
         return false;
     }
     refreshAfterFileOpenUIItem();
-    const bool singleFile = paths.size() == 1 && QFileInfo(paths.front()).isFile();
-    if (!singleFile)
+    if (onlyFolders) {
+        reportUnlistedMovies(paths);
         return true;
-    // A recording named on its own is played at once, as a double click would.
-    const int row = mDisplayPlaylist->indexOfItem(_playlist->currentItem());
-    if (row >= 0)
-        finishDoubleClick(row);
+    }
+    // Files named on their own play at once, recordings or not, as a double click would.
+    openChosenItem(_playlist->currentItem());
     return true;
+}
+
+void AppController::openFileDialogAction()
+{
+    auto* dialog = new QFileDialog(mMainWindow.get(), tr("Open File"));
+    dialog->setFileMode(QFileDialog::ExistingFiles);
+    QStringList patterns;
+    for (const std::string& extension : movieFileExtensions())
+        patterns << QStringLiteral("*.%1").arg(QString::fromStdString(extension));
+    dialog->setNameFilters({tr("Movies (%1)").arg(patterns.join(' ')), tr("All files (*)")});
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    if (mCurrFileURL.isLocalFile())
+        dialog->setDirectory(QFileInfo(mCurrFileURL.toLocalFile()).absolutePath());
+    connect(dialog, &QFileDialog::filesSelected, this, [this](const QStringList& files) { openPathsFromSystem(files); });
+    keepWindowBelowWhileShown(dialog);
+    dialog->open();
+}
+
+void AppController::reportUnlistedMovies(const QStringList& paths)
+{
+    int unlisted = 0;
+    for (const QString& path : paths) {
+        if (isFolder(path))
+            unlisted += unlistedMovieCount(QFile::encodeName(path).toStdString());
+    }
+    if (unlisted > 0)
+        setMessage(otherMoviesText(unlisted));
 }
 
 void AppController::showNothingToOpenAlert(const QStringList& paths)
@@ -98,9 +152,15 @@ void AppController::showNothingToOpenAlert(const QStringList& paths)
         if (!info.exists()) {
             reasons << tr("\"%1\" does not exist.").arg(path);
         } else if (info.isDir()) {
-            const FolderListing listing = FolderListing::read(QFile::encodeName(path).toStdString());
-            reasons << (listing.error.isSet() ? QString::fromStdString(listing.error.message)
-                                              : tr("\"%1\" holds no recordings.").arg(path));
+            const std::filesystem::path folder = QFile::encodeName(path).toStdString();
+            const FolderListing listing = FolderListing::read(folder);
+            if (listing.error.isSet()) {
+                reasons << QString::fromStdString(listing.error.message);
+                continue;
+            }
+            const int unlisted = unlistedMovieCount(folder);
+            const QString noRecordings = tr("\"%1\" holds no recordings").arg(path);
+            reasons << (unlisted > 0 ? QStringLiteral("%1; %2.").arg(noRecordings, otherMoviesText(unlisted)) : noRecordings + '.');
         } else {
             reasons << tr("\"%1\" is not a movie file.").arg(path);
         }
@@ -141,16 +201,15 @@ bool AppController::openCurrentPlaylistItem()
         return false;
     if (item->movieURL().isLocalFile())
         readTelemetry(item->moviePath());
-    // The graph shows the opened recording's samples, or nothing.
-    mMainWindow->dashboardView()->setGSensorSeries(mTelemetry.mData04stGSensorXArr, mTelemetry.mData04stGSensorYArr,
-                                                    mTelemetry.mData04stGSensorZArr);
     if (!openMovie(item->movieURL(), item->subtitleURLs()))
         return false;
     mIsRunning = true;
     mCurrPlayFileCnt = mDisplayPlaylist->getindexWithItem(item);
     qInfo() << "Current File Cnt :" << mCurrPlayFileCnt;
-    mIs1ChMode = true;
+    showChosenCamera();
     refreshUIItem();
+    mMainWindow->dashboardView()->setGSensorSeries(mTelemetry.mData04stGSensorXArr, mTelemetry.mData04stGSensorYArr,
+                                                    mTelemetry.mData04stGSensorZArr);
     mDashboard.openRecording(mTelemetry, _movie->duration());
     mMpvDriveMap->setRoute(routeOf(gpsTrack(mTelemetry)));
     showDashboard();
@@ -163,6 +222,9 @@ bool AppController::openMovie(const QUrl& movieURL, const QList<QUrl>&)
         closeMovie();
         return false;
     }
+    // The old movie goes first: an output that takes one stream at a time would leave the new
+    // one silent, and the file is never open twice.
+    closeMovie();
     Error error;
     std::unique_ptr<MMovie> movie = mMovieFactory.movieFromURL(movieURL, error);
     if (movie && mTelemetry.mFrameWithTotalTime > 0) {
@@ -170,7 +232,6 @@ bool AppController::openMovie(const QUrl& movieURL, const QList<QUrl>&)
         movie->setDuration(mTelemetry.mFrameWithTotalTime);
         movie->setIndexDuration(0);
     }
-    closeMovie();
     if (!movie) {
         showOpenAlert(describeMovieError(error), movieURL);
         return false;
@@ -215,11 +276,19 @@ void AppController::closeMovie()
     mMainWindow->movieView()->setMovie(nullptr);
     _movie->cleanup();
     _movie.reset();
-    mDashboard.closeRecording();
+    clearReadouts();
     mMainWindow->movieView()->setMessage(QString());
     updateUI();
     mIsRunning = false;
     qInfo() << "CLOSE MOVIE..END";
+}
+
+void AppController::clearReadouts()
+{
+    mDashboard.closeRecording();
+    mMainWindow->dashboardView()->setGSensorSeries({}, {}, {});
+    mMpvDriveMap->setRoute({});
+    showDashboard();
 }
 
 QUrl AppController::movieURL() const
@@ -234,12 +303,18 @@ void AppController::showOpenAlert(const QString& errorText, const QUrl& url)
     const QString path = url.isLocalFile() ? url.toLocalFile() : url.toString();
     const QString text = QStringLiteral("%1\n\n%2").arg(errorText, path);
     qInfo().noquote() << "Cannot open file:" << text;
+    emit alertShown(QStringLiteral("Cannot open file"));
+    // Recordings skipped one after another are listed in the one alert still up.
+    if (mOpenAlert) {
+        mOpenAlert->setInformativeText(mOpenAlert->informativeText() + QStringLiteral("\n\n") + text);
+        return;
+    }
     auto* box = new QMessageBox(QMessageBox::Warning, tr("Cannot open file"), tr("Cannot open file"), QMessageBox::Ok,
                                 mMainWindow.get());
     box->setInformativeText(text);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::WindowModal);
     keepWindowBelowWhileShown(box);
+    mOpenAlert = box;
     box->open();
-    emit alertShown(QStringLiteral("Cannot open file"));
 }

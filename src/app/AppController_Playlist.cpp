@@ -10,6 +10,8 @@
 #include <QJsonDocument>
 #include <QToolButton>
 
+#include <set>
+
 namespace {
 const QString kPlaylistKey = QStringLiteral("Playlist");
 const QString kLastPlayedMovieTimeKey = QStringLiteral("LastPlayedMovieTime");
@@ -19,18 +21,27 @@ const QString kRememberLastPlayKey = QStringLiteral("RememberLastPlay");
 
 void AppController::openPrevPlaylistItem()
 {
-    mDisplayPlaylist->setPrevItem();
-    _playlist->setCurrentItem(mDisplayPlaylist->currentItem());
-    if (!openCurrentPlaylistItem())
-        playlistEnded();
+    openNeighbourPlaylistItem(&Playlist::setPrevItem);
 }
 
 void AppController::openNextPlaylistItem()
 {
-    mDisplayPlaylist->setNextItem();
-    _playlist->setCurrentItem(mDisplayPlaylist->currentItem());
-    if (!openCurrentPlaylistItem())
-        playlistEnded();
+    openNeighbourPlaylistItem(&Playlist::setNextItem);
+}
+
+void AppController::openNeighbourPlaylistItem(void (Playlist::*step)())
+{
+    std::set<const PlaylistItem*> tried;
+    for (;;) {
+        (mDisplayPlaylist.get()->*step)();
+        const PlaylistItemPtr item = mDisplayPlaylist->currentItem();
+        _playlist->setCurrentItem(item);
+        if (!item || !tried.insert(item.get()).second)
+            break;
+        if (openCurrentPlaylistItem())
+            return;
+    }
+    playlistEnded();
 }
 
 void AppController::playlistEnded()
@@ -41,7 +52,8 @@ void AppController::playlistEnded()
 
 void AppController::prevNextMovieAction(int tag)
 {
-    if (!mIsRunning)
+    // After a stop or a recording that failed to open, the list goes on from where it was.
+    if (!mIsRunning && !mDisplayPlaylist->currentItem())
         return;
     disableControlButton();
     if (tag < 0)

@@ -1,5 +1,6 @@
 #include "app/AppController.h"
 #include "app/EngineMovieFactory.h"
+#include "app/TerminationSignals.h"
 #include "dashcam/ExportCommand.h"
 #include "prefs/UserDefaults.h"
 #include "ui/MainWindow.h"
@@ -36,11 +37,17 @@ CommandLine parseCommandLine(const QApplication& app)
         commandLine.paths << QFileInfo(argument).absoluteFilePath();
     return commandLine;
 }
+// Traces stay off unless QT_LOGGING_RULES asks for them: a normal run prints real warnings only.
+void quietTraces()
+{
+    QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false\ndefault.info=false\n"
+                                                    "dashview.*.debug=false\ndashview.*.info=false"));
+}
+
 int runExport(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    // The readers' diagnostics would bury the command's own messages.
-    QLoggingCategory::setFilterRules(QStringLiteral("dashview.*.info=false"));
+    quietTraces();
     QTextStream err(stderr);
     return runExportCommand(QCoreApplication::arguments().mid(2), err);
 }
@@ -53,6 +60,10 @@ int main(int argc, char** argv)
     if (argc > 1 && std::strcmp(argv[1], "export") == 0)
         return runExport(argc, argv);
     QApplication app(argc, argv);
+    quietTraces();
+    // SIGTERM and SIGINT end the program as Quit does, once the event loop runs.
+    TerminationSignals terminationSignals;
+    QObject::connect(&terminationSignals, &TerminationSignals::terminationRequested, &app, &QApplication::quit);
     QApplication::setApplicationName(QStringLiteral("dashview"));
     QApplication::setOrganizationName(QStringLiteral("dashview"));
     QApplication::setApplicationVersion(QStringLiteral(DASHVIEW_VERSION));

@@ -40,6 +40,11 @@ void DashboardState::closeRecording()
 {
     mSentences.clear();
     mHasMovie = false;
+    mDurationSeconds = 0;
+    mMap.setMapPinItemWithLati(std::nullopt, std::nullopt);
+    touchBtnStop();
+    mReadout.markerTotalSeconds = 0;
+    mReadout.markerCurrentSecond = 0;
 }
 
 void DashboardState::setMovieDuration(double durationSeconds)

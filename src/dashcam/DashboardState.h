@@ -34,7 +34,8 @@ public:
     // A recording opened: its sentences become the timeline, the default pin is placed and
     // the read-outs show "no fix, no position, no speed". `durationSeconds` is the movie's.
     void openRecording(const RecordingTelemetry& telemetry, double durationSeconds);
-    // No movie any more: the timeline is empty and the marker stays where it was.
+    // No movie any more: the timeline is empty and every read-out, the pin and the marker are
+    // back to their reset values, so nothing of the closed recording stays on screen.
     void closeRecording();
     void setMovieDuration(double durationSeconds);
 

@@ -25,6 +25,9 @@ AudioOutput_SDL::~AudioOutput_SDL()
 bool AudioOutput_SDL::open(int preferredRate, RenderCallback render, std::string& message)
 {
     close();
+    // Left to itself SDL turns SIGTERM and SIGINT into events nobody reads, and the program
+    // would outlive them; the application handles them.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         message = SDL_GetError();
         return false;

@@ -27,6 +27,7 @@ constexpr int kSideX = 766;
 constexpr int kSideWidth = 250;
 constexpr int kTransportY = 519;
 constexpr int kDashboardY = 563;
+constexpr int kAssumedTitleBarHeight = 32;
 
 const char* kStyleSheet = R"(
 QWidget#central { background: #1b1f24; }
@@ -51,7 +52,9 @@ MainWindow::MainWindow(QWidget* parent)
     central->setObjectName("central");
     central->setFixedSize(int(MainWindowGeometry::kFrameWidth), int(MainWindowGeometry::kContentHeight));
     setCentralWidget(central);
-    setStyleSheet(kStyleSheet);
+    // On the central widget, not the window: dialogs and message boxes of the window keep
+    // the desktop's look and stay readable.
+    central->setStyleSheet(kStyleSheet);
 
     mMovieView = new MMovieView(central);
     mMovieView->setGeometry(MainWindowGeometry::movieViewRectTopLeft().toRect());
@@ -69,12 +72,56 @@ MainWindow::MainWindow(QWidget* parent)
     mDashboardView->setGeometry(8, kDashboardY, DashboardView::kWidth, DashboardView::kHeight);
 
     layout()->setSizeConstraint(QLayout::SetFixedSize);
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        // The conversion between the two origins is its own inverse.
-        const double screenHeight = screen->geometry().height();
-        const QRectF visible = MainWindowGeometry::toTopLeft(screen->availableGeometry(), screenHeight);
-        move(MainWindowGeometry::toTopLeft(MainWindowGeometry::initialFrame(visible), screenHeight).topLeft().toPoint());
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        fitToScreen(screen->availableGeometry(), screen->geometry().height());
+}
+
+QSize MainWindow::chromeSize(const QWidget* window)
+{
+    // Before the window manager frames a window its frame is unknown; assume a title bar.
+    const QSize frame = window->frameGeometry().size() - window->size();
+    return frame.height() > 0 ? frame : QSize(0, kAssumedTitleBarHeight);
+}
+
+void MainWindow::fitToScreen(const QRect& available, int screenHeight)
+{
+    using namespace MainWindowGeometry;
+    const int chrome = chromeSize(this).height() + menuBar()->sizeHint().height();
+    const int content = int(contentHeightForScreen(available.height(), chrome));
+    setContentHeight(content);
+    // The conversion between the two origins is its own inverse.
+    const QRectF visible = toTopLeft(available, screenHeight);
+    move(toTopLeft(initialFrame(visible, content + chrome), screenHeight).topLeft().toPoint());
+}
+
+void MainWindow::setContentHeight(int height)
+{
+    const int shrink = centralWidget()->height() - height;
+    if (shrink == 0)
+        return;
+    // The picture and the side area beside it give up the height; what lies below moves up.
+    const int movieBottom = mMovieView->geometry().bottom() + 1;
+    for (QWidget* child : centralWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        QRect rect = child->geometry();
+        if (rect.top() >= movieBottom)
+            rect.translate(0, -shrink);
+        else if (rect.bottom() + 1 >= movieBottom)
+            rect.setHeight(rect.height() - shrink);
+        else
+            continue;
+        child->setGeometry(rect);
     }
+    centralWidget()->setFixedSize(centralWidget()->width(), height);
+}
+
+void MainWindow::placePanelOverWindow(QWidget* panel) const
+{
+    if (!panel->testAttribute(Qt::WA_Resized))
+        panel->adjustSize();
+    const QSize frame = panel->size() + chromeSize(panel);
+    const QScreen* shown = screen();
+    const QRect visible = shown ? shown->availableGeometry() : frameGeometry();
+    panel->move(MainWindowGeometry::panelFrameOverWindow(frame, frameGeometry(), visible).topLeft());
 }
 
 QToolButton* MainWindow::makeButton(const QString& image, int x, int y, int size)
@@ -187,6 +234,8 @@ void MainWindow::buildMenus()
     mActOpen = mMenuFile->addAction(QString());
     mActOpen->setShortcut(QKeySequence::Open);
     setMenuAction(mActOpen, MenuAction::openFileAction);
+    mActOpenFile = mMenuFile->addAction(tr("Open File…"));
+    mActOpenFile->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
     mMenuFile->addSeparator();
     mActQuit = mMenuFile->addAction(QString());
     mActQuit->setShortcut(QKeySequence::Quit);

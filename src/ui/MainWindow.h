@@ -28,6 +28,11 @@ public:
     // The map widget is made by the platform module and placed here.
     void setMapView(QWidget* mapView);
     void setAlwaysOnTop(bool onTop);
+    // Fits the window to a screen's free area (Qt coordinates) and places it there: a screen
+    // too low for the full height gets a smaller picture; the top edge stays on the screen.
+    void fitToScreen(const QRect& available, int screenHeight);
+    // Places a floating panel over the window, wholly on the window's screen.
+    void placePanelOverWindow(QWidget* panel) const;
     bool alwaysOnTop() const { return mAlwaysOnTop; }
 
     MMovieView* movieView() const { return mMovieView; }
@@ -80,6 +85,8 @@ public:
     QMenu* mMenuWindow;
     QMenu* mMenuHelp;
     QAction* mActOpen;
+    // Beside the folder open: movies and recordings by name.
+    QAction* mActOpenFile;
     QAction* mActQuit;
     QAction* mActFullScreen;
     QAction* mActCaptureImage;
@@ -122,6 +129,9 @@ private:
     void buildControlMenu();
     void buildReadouts();
     void addMenuShortcutsToWindow(const QMenu* menu);
+    void setContentHeight(int height);
+    // Title bar and borders a window's frame adds to it.
+    static QSize chromeSize(const QWidget* window);
     void buildAudioMenu();
 
     MMovieView* mMovieView;

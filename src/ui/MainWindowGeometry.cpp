@@ -4,10 +4,27 @@
 
 namespace MainWindowGeometry {
 
-QRectF initialFrame(const QRectF& screen)
+QRectF initialFrame(const QRectF& screen, double frameHeight)
 {
-    return {screen.x() + (screen.width() - kFrameWidth) / 2, screen.y() + 2 * (screen.height() - kFrameHeight) / 3,
-            kFrameWidth, kFrameHeight};
+    const double y = screen.y() + 2 * (screen.height() - frameHeight) / 3;
+    const double highest = screen.y() + screen.height() - frameHeight;
+    return {screen.x() + (screen.width() - kFrameWidth) / 2, std::min(y, highest), kFrameWidth, frameHeight};
+}
+
+double contentHeightForScreen(double availableHeight, double chromeHeight)
+{
+    return std::clamp(availableHeight - chromeHeight, kMinContentHeight, kContentHeight);
+}
+
+QRect panelFrameOverWindow(const QSize& size, const QRect& window, const QRect& visible)
+{
+    QRect frame(QPoint(0, 0), size);
+    frame.moveCenter(window.center());
+    frame.moveRight(std::min(frame.right(), visible.right()));
+    frame.moveBottom(std::min(frame.bottom(), visible.bottom()));
+    frame.moveLeft(std::max(frame.left(), visible.left()));
+    frame.moveTop(std::max(frame.top(), visible.top()));
+    return frame;
 }
 
 QRectF frameRectForMovieSizeAlign(const QRectF& visible, const QRectF& current, int align)

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QRect>
 #include <QRectF>
+#include <QSize>
 #include <QSizeF>
 
 // Geometry rules of the fixed-size main window. Rectangles here are in screen points with
@@ -17,8 +19,22 @@ inline constexpr double kMovieY = 190;
 inline constexpr double kMovieWidth = 750;
 inline constexpr double kMovieHeight = 420;
 
-// Where the window opens: centred across, two thirds of the free height below it.
-QRectF initialFrame(const QRectF& screen);
+// Below this the picture would be too small to use; a screen that leaves less free height is
+// not served.
+inline constexpr double kMinContentHeight = 560;
+
+// Where the window opens: centred across, two thirds of the free height below it, and never
+// with its top above the screen's.
+QRectF initialFrame(const QRectF& screen, double frameHeight = kFrameHeight);
+
+// The content height that fits a screen's free height once the window's title bar, borders
+// and menu bar (`chromeHeight`) are added: the full height when it fits, else less, down to
+// kMinContentHeight. What is taken off comes off the picture and the side area.
+double contentHeightForScreen(double availableHeight, double chromeHeight);
+
+// A panel of `size` centred over the window frame `window`, then moved wholly onto the free
+// screen area `visible` (its top-left corner first when it is larger). Top-left origin.
+QRect panelFrameOverWindow(const QSize& size, const QRect& window, const QRect& visible);
 
 // A frame of the fixed size placed by an align code 0..6 relative to the visible screen
 // frame `visible` and the current frame `current`, then kept on the screen.

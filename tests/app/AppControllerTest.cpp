@@ -1,25 +1,32 @@
 #include "app/AppController.h"
+#include "app/HelpWindows.h"
 #include "movie/MMovie.h"
 #include "playlist/Playlist.h"
 #include "prefs/QVLanguageManager.h"
 #include "prefs/UserDefaults.h"
+#include "settings/SetupPanel.h"
 #include "ui/MainWindow.h"
 #include "ui/RecordingListModel.h"
 #include "view/MMovieView.h"
 
 #include "FakeMovie.h"
+#include "LaunchedController.h"
 #include "TempDir.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QListView>
 #include <QMessageBox>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextBrowser>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -31,18 +38,14 @@ protected:
                                  "EVT0_a_b_c_d.avi", "inf0_a_b.avi", "notes.txt"})
             folder.write(std::string("card/") + name);
         cardPath = QString::fromStdString((folder.path() / "card").string());
-        defaults = std::make_unique<UserDefaults>(QString::fromStdString((folder.path() / "prefs.ini").string()));
-        defaults->registerPelkarDefaults();
-        defaults->setString("MapTileURLTemplate", QString()); // no network in tests
+        defaults = makeTestDefaults(folder.path() / "prefs.ini");
         makeController();
     }
 
     void makeController()
     {
         controller.reset();
-        controller = std::make_unique<AppController>(*defaults, factory);
-        controller->awakeFromNib();
-        controller->applicationWillFinishLaunching();
+        controller = makeLaunchedController(*defaults, factory);
     }
 
     QStringList rows() const
@@ -154,6 +157,54 @@ TEST_F(AppControllerTest, NextAndPreviousFollowTheDisplayedListAndWrap)
     EXPECT_EQ(factory.opened.back().fileName(), "inf0_a_10_c_d.avi");
 }
 
+TEST_F(AppControllerTest, EachOpenRequestOpensOnceAfterTheOldMovieIsClosed)
+{
+    controller->openFile(cardPath);
+    doubleClickRow(0);
+    controller->prevNextMovieAction(1);
+    controller->prevNextMovieAction(-1);
+    doubleClickRow(2);
+    controller->openPathsFromSystem({cardPath + "/moe0_x_1_y_z.avi"});
+    EXPECT_EQ(factory.opened.size(), 5);
+    EXPECT_EQ(factory.liveAtOpen, std::vector<int>(5, 0));
+    EXPECT_EQ(FakeMovie::live, 1);
+}
+
+TEST_F(AppControllerTest, PageDownAndUpSkipARecordingThatFailsToOpenAndNameIt)
+{
+    // Displayed: evt0_a_2, inf0_a_10 (broken), inf1_b_3, moe0_x_1.
+    factory.failNames = {"inf0_a_10_c_d.avi"};
+    controller->openFile(cardPath);
+    QSignalSpy alerts(controller.get(), &AppController::alertShown);
+    struct Step {
+        std::function<void()> action;
+        QString opened; // empty: nothing opens
+    } steps[] = {
+        {[this] { doubleClickRow(1); }, {}},                             // the broken one, chosen
+        {[this] { controller->prevNextMovieAction(1); }, "inf1_b_3_c_d.AVI"}, // still goes on after it
+        {[this] { controller->prevNextMovieAction(-1); }, "evt0_a_2_c_d.avi"}, // skips it backwards
+        {[this] { controller->prevNextMovieAction(1); }, "inf1_b_3_c_d.AVI"},  // and forwards
+    };
+    for (const Step& step : steps) {
+        step.action();
+        EXPECT_EQ(controller->isRunning(), !step.opened.isEmpty());
+        if (!step.opened.isEmpty()) {
+            EXPECT_EQ(controller->movieURL().fileName(), step.opened);
+        }
+    }
+    EXPECT_EQ(alerts.size(), 3);
+    const QList<QMessageBox*> boxes = controller->mainWindow()->findChildren<QMessageBox*>();
+    ASSERT_EQ(boxes.size(), 1) << "one alert lists the skipped recordings";
+    EXPECT_EQ(boxes.front()->informativeText().count("inf0_a_10_c_d.avi"), 3);
+
+    // When none opens, each is tried once and the list stops.
+    factory.fail = true;
+    factory.opened.clear();
+    controller->prevNextMovieAction(1);
+    EXPECT_EQ(factory.opened.size(), 4);
+    EXPECT_FALSE(controller->isRunning());
+}
+
 TEST_F(AppControllerTest, LastPlayIsRememberedAndReopenedPausedAtItsTime)
 {
     defaults->setBool("RememberLastPlay", true);
@@ -208,15 +259,19 @@ namespace {
 TEST_F(AppControllerTest, PathsThatGiveNoRecordingSayWhy)
 {
     folder.write("empty/notes.txt");
+    for (const char* name : {"holiday.mp4", "clip.MOV", "evt0_a_b.avi", "notes.txt"})
+        folder.write(std::string("movies/") + name);
     const QString missing = cardPath + "/no-such-folder";
     const QString empty = QString::fromStdString((folder.path() / "empty").string());
+    const QString movies = QString::fromStdString((folder.path() / "movies").string());
     const QString notMovie = empty + "/notes.txt";
     struct Case {
         QString path;
         QString reason;
     } cases[] = {
         {missing, "does not exist"},
-        {empty, "holds no recordings"},
+        {empty, "holds no recordings."},
+        {movies, "holds no recordings; 3 other movies can be opened by name."},
         {notMovie, "is not a movie file"},
     };
     for (const Case& c : cases) {
@@ -227,12 +282,22 @@ TEST_F(AppControllerTest, PathsThatGiveNoRecordingSayWhy)
     }
 }
 
-TEST_F(AppControllerTest, ARecordingNamedOnItsOwnIsPlayed)
+TEST_F(AppControllerTest, AMovieNamedOnItsOwnIsPlayedWhetherARecordingOrNot)
 {
-    EXPECT_TRUE(controller->openPathsFromSystem({cardPath + "/moe0_x_1_y_z.avi"}));
-    ASSERT_EQ(factory.opened.size(), 1);
-    EXPECT_EQ(factory.opened.front().fileName(), "moe0_x_1_y_z.avi");
-    EXPECT_TRUE(controller->isRunning());
+    folder.write("movies/holiday.mp4");
+    const QString holiday = QString::fromStdString((folder.path() / "movies/holiday.mp4").string());
+    for (const QString& path : {cardPath + "/moe0_x_1_y_z.avi", holiday}) {
+        factory.opened.clear();
+        EXPECT_TRUE(controller->openPathsFromSystem({path}));
+        ASSERT_EQ(factory.opened.size(), 1);
+        EXPECT_EQ(factory.opened.front().toLocalFile(), path);
+        EXPECT_TRUE(controller->isRunning());
+    }
+    // A folder with recordings and other movies lists the recordings and counts the others.
+    folder.write("card/holiday.mp4");
+    controller->openPathsFromSystem({cardPath});
+    EXPECT_EQ(controller->displayPlaylist().count(), 4);
+    EXPECT_EQ(controller->mainWindow()->movieView()->message(), "3 other movies can be opened by name");
 }
 
 } // namespace
@@ -268,6 +333,48 @@ TEST_F(AppControllerTest, CameraButtonsSwitchAfterAPauseAndShowANewFrame)
     EXPECT_TRUE(movie->mSeeks.empty());
     QTRY_COMPARE_WITH_TIMEOUT(movie->mSeeks.size(), size_t(1), 2000);
     EXPECT_FLOAT_EQ(movie->mSeeks.front(), 0.01f);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AppControllerTest, FileHelpAndWindowMenusDoWhatTheySay)
+{
+    MainWindow& window = *controller->mainWindow();
+
+    // Open File… plays a movie chosen by name.
+    folder.write("movies/holiday.mp4");
+    window.mActOpenFile->trigger();
+    auto* dialog = window.findChild<QFileDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFiles);
+    dialog->selectFile(QString::fromStdString((folder.path() / "movies/holiday.mp4").string()));
+    static_cast<QDialog*>(dialog)->accept();
+    ASSERT_EQ(factory.opened.size(), 1);
+    EXPECT_EQ(factory.opened.front().fileName(), "holiday.mp4");
+
+    // No preferences window yet: its items are off and open nothing else.
+    EXPECT_FALSE(window.mActSetting->isEnabled());
+    EXPECT_FALSE(window.mBtnViewer->isEnabled());
+    window.mActSetting->trigger();
+    window.mBtnViewer->click();
+    EXPECT_EQ(window.findChild<SetupPanel*>(), nullptr);
+
+    window.mActHelp->trigger();
+    QDialog* help = controller->helpWindows().helpWindow();
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->isVisible());
+    const QString page = help->findChild<QTextBrowser*>()->toPlainText();
+    EXPECT_TRUE(page.startsWith("Use")) << page.left(80).toStdString();
+    EXPECT_TRUE(page.contains("Open File…"));
+
+    QCoreApplication::setApplicationVersion("1.2.3");
+    window.mActAbout->trigger();
+    QMessageBox* about = controller->helpWindows().aboutBox();
+    ASSERT_NE(about, nullptr);
+    for (const char* shown : {"dashview 1.2.3", "FFmpeg libavcodec", "LGPL", "zlib"})
+        EXPECT_TRUE(about->text().contains(shown)) << shown;
 }
 
 } // namespace

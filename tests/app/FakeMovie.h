@@ -4,6 +4,7 @@
 #include "movie/MMovie.h"
 
 #include <QList>
+#include <QStringList>
 #include <QUrl>
 
 #include <memory>
@@ -15,7 +16,9 @@ public:
     FakeMovie(const std::string& path, MovieInfo& info)
         : MMovie(path, info)
     {
+        ++live;
     }
+    ~FakeMovie() override { --live; }
     float currentTime() const override { return mTime; }
     float rate() const override { return mRate; }
     void setRate(float rate) override
@@ -26,6 +29,8 @@ public:
     void gotoTime(float time) override { mTime = time; }
     void seekByTime(float delta) override { mSeeks.push_back(delta); }
 
+    // Fake movies that exist now.
+    static inline int live = 0;
     float mTime = 0;
     float mRate = 0;
     std::vector<float> mSeeks;
@@ -37,7 +42,8 @@ public:
     std::unique_ptr<MMovie> movieFromURL(const QUrl& url, Error& error) override
     {
         opened << url;
-        if (fail) {
+        liveAtOpen.push_back(FakeMovie::live);
+        if (fail || failNames.contains(url.fileName())) {
             error = {"Pelkar", 8, {}};
             return nullptr;
         }
@@ -46,5 +52,9 @@ public:
         return std::make_unique<FakeMovie>(url.toLocalFile().toStdString(), info);
     }
     bool fail = false;
+    // Files that fail to open, by name.
+    QStringList failNames;
     QList<QUrl> opened;
+    // How many movies were still open at each open.
+    std::vector<int> liveAtOpen;
 };

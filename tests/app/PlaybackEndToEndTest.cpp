@@ -8,34 +8,18 @@
 #include "ui/MainWindow.h"
 #include "view/MMovieView.h"
 
+#include "LaunchedController.h"
+#include "SampleRecording.h"
 #include "TempDir.h"
 
 #include <QDir>
 #include <QLabel>
-#include <QProcess>
 #include <QSlider>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-QString toolPath(const char* tool)
-{
-    return qEnvironmentVariable("DASHVIEW_BINARY_DIR") + "/tools/" + tool;
-}
-
-bool makeRecording(const std::filesystem::path& file, const QStringList& options)
-{
-    std::filesystem::create_directories(file.parent_path());
-    QProcess maker;
-    maker.setProcessChannelMode(QProcess::MergedChannels);
-    maker.start(toolPath("make-recording"), QStringList{"-o", QString::fromStdString(file.string())} + options);
-    const bool made = maker.waitForFinished(120000) && maker.exitStatus() == QProcess::NormalExit && maker.exitCode() == 0;
-    if (!made)
-        ADD_FAILURE() << toolPath("make-recording").toStdString() << ": " << maker.readAll().toStdString();
-    return made;
-}
 
 struct Colour {
     double red = 0, green = 0, blue = 0, luma = 0;
@@ -85,12 +69,8 @@ protected:
     {
         ASSERT_TRUE(makeRecording(folder.path() / "card/evt0_20261215_081502_F_0001.avi", {"--seconds", "5", "--no-fix", ""}));
         ASSERT_TRUE(makeRecording(folder.path() / "card/inf0_20261215_091500_F_0002.avi", {"--seconds", "4"}));
-        defaults = std::make_unique<UserDefaults>(QString::fromStdString((folder.path() / "prefs.ini").string()));
-        defaults->registerPelkarDefaults();
-        defaults->setString("MapTileURLTemplate", QString()); // no network in tests
-        controller = std::make_unique<AppController>(*defaults, factory);
-        controller->awakeFromNib();
-        controller->applicationWillFinishLaunching();
+        defaults = makeTestDefaults(folder.path() / "prefs.ini");
+        controller = makeLaunchedController(*defaults, factory);
         controller->mainWindow()->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(controller->mainWindow()));
     }
@@ -103,19 +83,6 @@ protected:
     }
 
     QImage picture() const { return controller->mainWindow()->movieView()->currentImage(); }
-
-    // Plays until the movie's clock passes `seconds`, or fails after `timeoutMs`.
-    bool playUntil(double seconds, int timeoutMs)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < timeoutMs) {
-            if (controller->movie() && controller->movie()->currentTime() >= seconds)
-                return true;
-            QTest::qWait(20);
-        }
-        return false;
-    }
 
     TempDir folder;
     std::unique_ptr<UserDefaults> defaults;
@@ -132,7 +99,7 @@ TEST_F(PlaybackEndToEndTest, PlaysARecordingWithItsDashboardCamerasAndPictureCon
     ASSERT_TRUE(controller->isRunning());
     EXPECT_EQ(controller->movie()->duration(), 5.0f); // 150 front-camera chunks at 30 a second
 
-    ASSERT_TRUE(playUntil(2.2, 8000));
+    ASSERT_TRUE(playUntil(*controller, 2.2, 8000));
     saveScreenshot("playing-front");
     EXPECT_NE(window._lTimeTextField->text(), "00:00:00");
 
@@ -177,7 +144,7 @@ TEST_F(PlaybackEndToEndTest, PlaysARecordingWithItsDashboardCamerasAndPictureCon
     // At its end the recording gives way to the next one.
     controller->playAction();
     QTRY_VERIFY_WITH_TIMEOUT(controller->movieURL().fileName() == "inf0_20261215_091500_F_0002.avi", 10000);
-    EXPECT_TRUE(controller->isFrontCameraShown());
+    EXPECT_FALSE(controller->isFrontCameraShown()) << "the rear camera stays chosen for the next recording";
 }
 
 } // namespace

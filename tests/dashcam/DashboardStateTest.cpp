@@ -105,7 +105,7 @@ TEST(DashboardState, MarkerFollowsTimeEvenWithoutGps)
 
     state.closeRecording();
     state.checkCurrTimeAction(45);
-    EXPECT_EQ(state.readout().markerCurrentSecond, 30);
+    EXPECT_EQ(state.readout().markerTotalSeconds, 0) << "a closed recording leaves no marker";
 }
 
 TEST(DashboardState, OpeningAndStoppingResetTheReadouts)

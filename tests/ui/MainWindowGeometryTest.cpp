@@ -49,3 +49,44 @@ TEST(MainWindowGeometry, MovieViewSitsAboveTheDashboard)
     EXPECT_EQ(movieViewRectTopLeft(), QRectF(8, 93, 750, 420));
     EXPECT_EQ(toTopLeft(QRectF(8, 190, 750, 420), 703), QRectF(8, 93, 750, 420));
 }
+
+TEST(MainWindowGeometry, ContentGivesWayOnLowScreensDownToAMinimum)
+{
+    struct Case {
+        double available;
+        double content;
+    } cases[] = {
+        {1050, kContentHeight}, // room to spare
+        {760, kContentHeight},  // just fits with 57 points of title and menu bar
+        {720, 663},             // a 1280x720 screen
+        {400, kMinContentHeight},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(contentHeightForScreen(c.available, 57), c.content) << c.available;
+}
+
+TEST(MainWindowGeometry, TopEdgeStaysOnScreenWhenTheFrameIsTallerThanTheFreeHeight)
+{
+    const QRectF screen(0, 0, 1280, 720);
+    const QRectF frame = initialFrame(screen, 760);
+    EXPECT_EQ(frame.x(), 128);
+    EXPECT_EQ(frame.y() + frame.height(), 720) << "the top is at the screen's top, the rest hangs below";
+}
+
+TEST(MainWindowGeometry, PanelOpensOverTheWindowAndWhollyOnScreen)
+{
+    const QRect screen(0, 0, 1280, 720);
+    struct Case {
+        QRect window;
+        QPoint panelOrigin;
+    } cases[] = {
+        {{128, 0, 1024, 720}, {340, 60}},      // centred over the window
+        {{-600, 300, 1024, 720}, {0, 120}},    // window half off the left and bottom
+        {{900, -200, 1024, 720}, {680, 0}},    // off the right and top
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(panelFrameOverWindow(QSize(600, 600), c.window, screen), QRect(c.panelOrigin, QSize(600, 600)))
+            << c.window.x() << "," << c.window.y();
+    // A panel larger than the screen shows its top-left corner, where its title is.
+    EXPECT_EQ(panelFrameOverWindow(QSize(1400, 800), QRect(0, 0, 1024, 720), screen).topLeft(), QPoint(0, 0));
+}

@@ -222,8 +222,11 @@ int64_t TelemetryReader::findChunk(int64_t from, int64_t end) const
         for (int64_t i = 0; i < std::min(kBlock, count - 3); ++i) {
             if (block[i] != '0' || !isWalkedId(std::string_view(block.data() + i, 4)))
                 continue;
-            // A chance match inside video data rarely has a chunk right after it too.
+            // A chance match inside video data mostly claims more than the file holds, and
+            // rarely has a chunk right after it.
             const int64_t pos = start + i;
+            if (i + 8 <= count && pos + 8 + static_cast<int64_t>(uint32At(block.data() + i + 4)) > end)
+                continue;
             const std::optional<WalkChunk> chunk = chunkAt(pos, end);
             if (chunk && chunkOrEndAt(nextChunkPosition(pos, *chunk, end), end))
                 return pos;

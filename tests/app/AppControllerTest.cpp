@@ -11,6 +11,7 @@
 
 #include "FakeMovie.h"
 #include "LaunchedController.h"
+#include "SampleRecording.h"
 #include "TempDir.h"
 
 #include <QApplication>
@@ -19,6 +20,8 @@
 #include <QFileDialog>
 #include <QListView>
 #include <QMessageBox>
+#include <QProcess>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBrowser>
@@ -375,6 +378,31 @@ TEST_F(AppControllerTest, FileHelpAndWindowMenusDoWhatTheySay)
     ASSERT_NE(about, nullptr);
     for (const char* shown : {"dashview 1.2.3", "FFmpeg libavcodec", "LGPL", "zlib"})
         EXPECT_TRUE(about->text().contains(shown)) << shown;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AppControllerTest, CameraSettingsPanelOpensOverTheWindowWhollyOnScreen)
+{
+    QProcess tool;
+    tool.start(buildPath("tools/make-setup-record"), {"-o", cardPath + "/setup.cfg"});
+    ASSERT_TRUE(tool.waitForFinished(10000) && tool.exitCode() == 0);
+    MainWindow& window = *controller->mainWindow();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QRect screen = window.screen()->availableGeometry();
+    window.move(screen.left() - 500, screen.bottom() - 800); // partly off the left and bottom
+    controller->openFile(cardPath);
+    controller->refreshAfterFileOpenUIItem();
+
+    window.mBtnSetup->click();
+    auto* panel = window.findChild<SetupPanel*>();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
+    EXPECT_TRUE(screen.contains(panel->frameGeometry()));
+    EXPECT_TRUE(window.frameGeometry().contains(panel->frameGeometry().center()));
 }
 
 } // namespace

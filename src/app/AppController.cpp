@@ -13,6 +13,7 @@
 #include "prefs/UserDefaults.h"
 #include "settings/SetupPanel.h"
 #include "ui/DashboardView.h"
+#include "ui/FileDivisionPanel.h"
 #include "ui/MainWindow.h"
 #include "ui/SeekSlider.h"
 #include "ui/RecordingListModel.h"
@@ -110,6 +111,8 @@ void AppController::connectControls()
     connect(w.mSldContrast, &QSlider::valueChanged, this, [this] { tarvoxVideoColorControlsAction(1); });
     connect(w.mSldChroma, &QSlider::valueChanged, this, [this] { tarvoxVideoColorControlsAction(2); });
     connect(w.mBtnSetup, &QToolButton::clicked, this, &AppController::touchBtnSetup);
+    connect(w.mBtnFileDivision, &QToolButton::clicked, this, &AppController::touchBtnFileDivision);
+    connect(w.mActFileDivision, &QAction::triggered, this, &AppController::touchBtnFileDivision);
     connect(w.mBtnFileList, &QToolButton::clicked, this, &AppController::touchBtnFileList);
     connect(w.mBtnMap, &QToolButton::clicked, this, &AppController::touchBtnMap);
     connect(w.mBtnFileTypeN, &QToolButton::clicked, this, &AppController::touchBtnFileTypeN);

@@ -32,6 +32,7 @@ class Playlist;
 class PlaylistItem;
 class DigitalAudioOut;
 class HelpWindows;
+class FileDivisionPanel;
 class SystemVolume;
 class SetupPanel;
 class UserDefaults;
@@ -124,6 +125,8 @@ public:
     void setRangeRepeatRange(double location, double length);
     void touchBtnStop();
     void touchBtnSetup();
+    // Shows the split panel, or hides it when it is shown.
+    void touchBtnFileDivision();
     // Front (1ch) and rear (2ch) camera.
     void touchBtn1ch();
     void touchBtn2ch();
@@ -291,6 +294,7 @@ private:
     SettingDictionary mSettingDic;
     std::unique_ptr<SetupPanel> mSetupPanel;
     std::unique_ptr<HelpWindows> mHelpWindows;
+    std::unique_ptr<FileDivisionPanel> mFDivisionPanel;
     DashboardState mDashboard;
 
     std::unique_ptr<MovieNotificationBridge> mNotificationBridge;

@@ -1,11 +1,13 @@
 #include "app/AppController.h"
 
+#include "dashcam/DivisionLog.h"
 #include "playlist/Playlist.h"
 #include "playlist/PlaylistItem.h"
 #include "prefs/QVLanguageManager.h"
 #include "settings/SetupPanel.h"
 #include "settings/SetupPanelOpening.h"
 #include "ui/Artwork.h"
+#include "ui/FileDivisionPanel.h"
 #include "ui/MainWindow.h"
 
 #include <QAction>
@@ -80,7 +82,7 @@ void AppController::setButtonToolTipItem()
 
     const std::pair<QAction*, const char*> menuTitles[] = {
         {w.mActAbout, "menu_about_app"}, {w.mActQuit, "menu_file_quit"},
-        {w.mMenuFile->menuAction(), "menu_file"}, {w.mActOpen, "menu_file_open"},
+        {w.mMenuFile->menuAction(), "menu_file"}, {w.mActOpen, "menu_file_open"}, {w.mActFileDivision, "divide_file"},
         {w.mMenuVideo->menuAction(), "menu_video"}, {w.mActFullScreen, "menu_video_fullscreen"},
         {w.mActCaptureImage, "menu_video_captureimage"}, {w.mMenuWindow->menuAction(), "menu_window"},
         {w.mActAlwaysOnTop, "menu_window_alwaystop"}, {w.mActHideWindow, "menu_window_hide"},
@@ -143,4 +145,18 @@ void AppController::touchBtnSetup()
         mMainWindow->placePanelOverWindow(mSetupPanel.get());
     // The folder the user chose is that of any of its recordings, playing or not.
     openSetupPanelForRecording(*mSetupPanel, mSettingDic, mCurrFileURL, mMainWindow.get());
+}
+
+void AppController::touchBtnFileDivision()
+{
+    qCDebug(lcDivision) << "touchBtnFileDivision..";
+    if (!mFDivisionPanel)
+        mFDivisionPanel = std::make_unique<FileDivisionPanel>(mMainWindow.get());
+    if (mFDivisionPanel->isVisible()) {
+        mFDivisionPanel->hidePanel();
+        return;
+    }
+    mFDivisionPanel->showPanel();
+    mFDivisionPanel->setLanguageUIItem();
+    mFDivisionPanel->refreshUIItem();
 }

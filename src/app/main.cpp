@@ -2,6 +2,7 @@
 #include "app/EngineMovieFactory.h"
 #include "app/TerminationSignals.h"
 #include "dashcam/ExportCommand.h"
+#include "dashcam/SplitCommand.h"
 #include "prefs/UserDefaults.h"
 #include "ui/MainWindow.h"
 
@@ -25,7 +26,8 @@ CommandLine parseCommandLine(const QApplication& app)
     QCommandLineParser parser;
     parser.setApplicationDescription(QApplication::translate(
         "main", "Plays two-camera dash-camera recordings with their speed, position and G-sensor read-outs.\n"
-                "Track export: dashview export --gpx|--kml|--csv -o OUT RECORDING..."));
+                "Track export: dashview export --gpx|--kml|--csv -o OUT RECORDING...\n"
+                "Split per camera: dashview split RECORDING... [-o FOLDER] [--overwrite]"));
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("path"),
@@ -52,13 +54,26 @@ int runExport(int argc, char** argv)
     return runExportCommand(QCoreApplication::arguments().mid(2), err);
 }
 
+// Ctrl+C stops the tool's runs and removes what they wrote.
+int runSplit(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    quietTraces();
+    QTextStream err(stderr);
+    SplitCommand command(err);
+    TerminationSignals interrupt;
+    QObject::connect(&interrupt, &TerminationSignals::terminationRequested, &command, &SplitCommand::cancel);
+    return command.run(QCoreApplication::arguments().mid(2));
+}
 } // namespace
 
 int main(int argc, char** argv)
 {
-    // `dashview export ...` writes a track file and needs no window.
+    // `dashview export ...` and `dashview split ...` write files and need no window.
     if (argc > 1 && std::strcmp(argv[1], "export") == 0)
         return runExport(argc, argv);
+    if (argc > 1 && std::strcmp(argv[1], "split") == 0)
+        return runSplit(argc, argv);
     QApplication app(argc, argv);
     quietTraces();
     // SIGTERM and SIGINT end the program as Quit does, once the event loop runs.

@@ -118,6 +118,8 @@ std::vector<PreferenceKey> makeTable()
         boolKey("ShowActualPathForLink", false),
         // Map: where the map tiles come from; an empty template keeps the map offline.
         textKey("MapTileURLTemplate", QStringLiteral("https://tile.openstreetmap.org/{z}/{x}/{y}.png")),
+        // The program that splits recordings per camera; empty takes `ffmpeg` on PATH.
+        textKey("FFmpegPath"),
         // Subtitles
         boolKey("SubtitleEnable", true),
         textKey("PrefsSubtitleTab"),

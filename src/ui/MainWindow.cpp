@@ -236,6 +236,7 @@ void MainWindow::buildMenus()
     setMenuAction(mActOpen, MenuAction::openFileAction);
     mActOpenFile = mMenuFile->addAction(tr("Open File…"));
     mActOpenFile->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
+    mActFileDivision = mMenuFile->addAction(QString());
     mMenuFile->addSeparator();
     mActQuit = mMenuFile->addAction(QString());
     mActQuit->setShortcut(QKeySequence::Quit);

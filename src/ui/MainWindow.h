@@ -87,6 +87,7 @@ public:
     QAction* mActOpen;
     // Beside the folder open: movies and recordings by name.
     QAction* mActOpenFile;
+    QAction* mActFileDivision;
     QAction* mActQuit;
     QAction* mActFullScreen;
     QAction* mActCaptureImage;

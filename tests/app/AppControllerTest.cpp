@@ -5,6 +5,7 @@
 #include "prefs/QVLanguageManager.h"
 #include "prefs/UserDefaults.h"
 #include "settings/SetupPanel.h"
+#include "ui/FileDivisionPanel.h"
 #include "ui/MainWindow.h"
 #include "ui/RecordingListModel.h"
 #include "view/MMovieView.h"
@@ -258,6 +259,19 @@ TEST_F(AppControllerTest, MainWindowShowsItsRegionsAtTheFixedSize)
 } // namespace
 
 namespace {
+
+TEST_F(AppControllerTest, SplitPanelOpensFromTheFileMenuAndTheHiddenButton)
+{
+    MainWindow& window = *controller->mainWindow();
+    window.show();
+    EXPECT_EQ(window.mActFileDivision->text(), text("divide_file"));
+    window.mActFileDivision->trigger();
+    auto* panel = window.findChild<FileDivisionPanel*>();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->isVisible());
+    window.mBtnFileDivision->click();
+    EXPECT_FALSE(panel->isVisible());
+}
 
 TEST_F(AppControllerTest, PathsThatGiveNoRecordingSayWhy)
 {

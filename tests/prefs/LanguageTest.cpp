@@ -38,6 +38,7 @@ const QStringList kKeysInUse = {
     "reset_sensor", "save", "cancel", "msg_file_may_be_deleted", "success_save",
     // channel-split panel
     "select_file", "save_file", "msg_file_select", "divide_file_fail", "divide_file_success",
+    "divide_file_overwrite", "divide_file_no_tool",
     // alerts
     "msg_no_file_is_currently_played", "msg_set_up_the_path_by_clicking", "msg_currently_playing_video_file",
     "msg_path_cannot_be_changes",

@@ -105,6 +105,9 @@ bool SplitCommand::split(const QString& tool, const QString& recording, const QS
         loop.exec();
     mRun = nullptr;
 
+    // Ctrl+C reaches the tool too, which may stop on its own before it is told to.
+    if (mCancelled && result.status == FileDivisionResult::Status::Failed)
+        result.status = FileDivisionResult::Status::Cancelled;
     switch (result.status) {
     case FileDivisionResult::Status::Succeeded:
         mWritten << request.plan.frontPath << request.plan.rearPath;

@@ -146,11 +146,9 @@ void FileDivisionPanel::selectFile(const QString& path)
     qCDebug(lcDivision) << "FilePre:" << fileName.left(3);
     if (hasRecordingPrefix(fileName)) {
         mStrSelectFilePath = QFileInfo(path).absoluteFilePath();
-        mSelectFilePath = QUrl::fromLocalFile(mStrSelectFilePath);
         mStrSaveFilePath = QFileInfo(path).absolutePath();
     } else {
         mStrSelectFilePath.clear();
-        mSelectFilePath.clear();
         mStrSaveFilePath.clear();
     }
     setSelectFilePath();

@@ -3,7 +3,6 @@
 #include "dashcam/FileDivisionResult.h"
 
 #include <QPointer>
-#include <QUrl>
 #include <QWidget>
 
 class FileDivisionRun;
@@ -55,7 +54,6 @@ private:
     void askToOverwrite(const FileDivisionRequest& request);
     void taskTerminated(const FileDivisionResult& result);
 
-    QUrl mSelectFilePath;
     QString mStrSelectFilePath;
     QString mStrSaveFilePath;
     QLabel* mTxfDivisionFile = nullptr;

@@ -198,7 +198,8 @@ void AppController::gotoEnd()
     if (!_movie)
         return;
     setMessage(tr("End"));
-    _movie->gotoTime(_movie->duration() - kMicroSeekSeconds);
+    // The movie's last picture, which a recording cut by a power loss holds past its duration.
+    _movie->gotoEnd();
 }
 
 void AppController::gotoTime(double time)

@@ -56,6 +56,8 @@ void CommandSlot::requestSeekAt(double target, bool backward)
 
 bool CommandSlot::hasRequestLocked(Interrupt by) const
 {
+    if (by == Interrupt::Seek)
+        return mSeekPending;
     if (by == Interrupt::SeekOrPlay)
         return mSeekPending || mIntent == Command::Play;
     return mSeekPending || mIntent != Command::None || mSteps != 0;

@@ -133,7 +133,7 @@ void FFVideoTrack::decodeThreadFunc()
                 isMainPicture = _movie->videoTrackDecodedTime(*this, pictureTime);
         }
         if (isMainPicture)
-            _movie->postNotification(MMovieNotification::CurrentTime);
+            _movie->postDecodedTime();
         if (result == StepResult::Idle)
             _packetQueue->waitForWake(ticket, kIdleWait);
     }

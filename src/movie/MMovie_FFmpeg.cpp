@@ -266,7 +266,7 @@ void MMovie_FFmpeg::gotoBeginning()
 
 void MMovie_FFmpeg::gotoEnd()
 {
-    _commandSlot->requestSeekAt(duration(), false);
+    _commandSlot->requestSeekAt(kSeekToEnd, true);
 }
 
 void MMovie_FFmpeg::gotoTime(float time)
@@ -276,7 +276,8 @@ void MMovie_FFmpeg::gotoTime(float time)
 
 void MMovie_FFmpeg::seekByTime(float delta)
 {
-    gotoTime(static_cast<float>(std::max(0.0, _lastDecodedTime + delta)));
+    // From the picture on the screen, which the message names: decoding runs ahead of it.
+    gotoTime(static_cast<float>(std::max(0.0, _currentTime + delta)));
 }
 
 void MMovie_FFmpeg::audioTrackFineTuningTime(FFAudioTrack& track, double seconds)

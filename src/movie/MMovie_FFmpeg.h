@@ -56,9 +56,10 @@ public:
     bool canDecodeVideo() const;
     PlayLock& playLock() { return *_playLock; }
     // After each decoded picture; true when the track is the main one (the caller then
-    // posts the current-time notification once out of its step).
+    // calls postDecodedTime() once out of its step).
     bool videoTrackDecodedTime(FFVideoTrack& track, double time);
-    void postNotification(MMovieNotification notification) { post(notification); }
+    // The current-time notification of a main picture, after the duration's when it grew.
+    void postDecodedTime();
     // From the main audio track's output: a correction of the picture clock in seconds.
     void audioTrackFineTuningTime(FFAudioTrack& track, double seconds);
     // For the audio output's thread: the movie plays, no request waits, nothing is locked.
@@ -86,11 +87,15 @@ private:
     void playThreadFunc();
     void execute(const CommandRequest& request);
     void runSeek(const CommandRequest& request);
+    bool resumesPlay(const CommandRequest& request) const;
     void runPlay();
     // True when the movie played to its end; false when a request or quit ended the run.
     bool playFunc();
     void pauseFunc();
+    bool reachable(double& target);
     void seekFunc(double target, bool forceBackward);
+    // While paused: shows the picture at the target (kSeekToEnd: the last one).
+    void seekPicture(double target);
     bool seekDemuxer(FFVideoTrack& main, double target, bool backward);
     // Empties every queue inside the play lock; false on quit.
     bool emptyQueues(bool showFirstPicture);
@@ -113,12 +118,20 @@ private:
     MImageRef stepForwardFunc(FFVideoTrack& main, int steps);
     MImageRef stepBackwardFunc(FFVideoTrack& main, int steps);
     MImageRef nextPicture(FFVideoTrack& main);
+    MImageRef pictureAt(FFVideoTrack& main, double time);
+    struct PictureScan {
+        double from = 0;           // where the demuxer was sent
+        std::vector<double> times; // the pictures before the scan's end, in order
+        MImageRef last;            // the last of them
+    };
+    bool scanBack(FFVideoTrack& main, double from, double until, size_t wanted, Interrupt by, PictureScan& scan);
     // The front picture when it is before `before`; `laterQueued` tells whether one at or
     // after it waits at the front.
     MImageRef popPicture(FFVideoTrack& main, double before, bool* laterQueued = nullptr);
-    bool scanPictures(FFVideoTrack& main, double seekTarget, double until, const std::function<void(MImageRef)>& visit);
+    bool scanPictures(FFVideoTrack& main, double seekTarget, double until, Interrupt by, const std::function<void(MImageRef)>& visit);
     bool visitPicturesBefore(FFVideoTrack& main, double until, const std::function<void(MImageRef)>& visit);
     void showStill(MImageRef picture);
+    void extendDuration(double pictureTime, double frameDuration);
 
     // The last enabled video track becomes the main one.
     FFVideoTrack* pickMainVideoTrack();
@@ -156,6 +169,7 @@ private:
     std::atomic<bool> _fileEnded = false;
     std::atomic<bool> _movieEndNotificationPosted = false;
     std::atomic<bool> _atEnd = false;
+    std::atomic<bool> _durationGrew = false;
     std::atomic<bool> _playAfterSeek = false;
     std::atomic<float> _rate = 1.0f;
     std::atomic<double> _lastDecodedTime = 0;

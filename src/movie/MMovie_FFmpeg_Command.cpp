@@ -10,6 +10,7 @@ extern "C" {
 }
 
 #include <chrono>
+#include <cmath>
 
 namespace {
 using std::chrono::milliseconds;
@@ -46,7 +47,11 @@ void MMovie_FFmpeg::execute(const CommandRequest& request)
 void MMovie_FFmpeg::runSeek(const CommandRequest& request)
 {
     _command = static_cast<int>(Command::Seek);
-    seekFunc(request.seekTime, request.backward);
+    const bool toEnd = std::isinf(request.seekTime);
+    if (resumesPlay(request))
+        seekFunc(toEnd ? duration() : request.seekTime, request.backward || toEnd);
+    else
+        seekPicture(request.seekTime);
     _command = static_cast<int>(Command::None);
     _commandSlot->finishedSeek();
     if (_fileEnded && !_movieEndNotificationPosted.exchange(true))
@@ -66,6 +71,11 @@ void MMovie_FFmpeg::runSeek(const CommandRequest& request)
             runPlay();
         return;
     }
+}
+
+bool MMovie_FFmpeg::resumesPlay(const CommandRequest& request) const
+{
+    return request.afterSeek == Command::Play || (request.afterSeek == Command::None && _playAfterSeek);
 }
 
 void MMovie_FFmpeg::runPlay()
@@ -165,14 +175,23 @@ bool MMovie_FFmpeg::drainAfterEndOfFile()
     return false;
 }
 
-void MMovie_FFmpeg::seekFunc(double target, bool forceBackward)
+// A file can be sought within its indexed part only; a target past the duration is the end
+// of the movie (false).
+bool MMovie_FFmpeg::reachable(double& target)
 {
     if (isIndexing() && target > _indexedDuration && _indexedDuration < duration())
         target = _indexedDuration;
-    if (target > duration()) {
-        _fileEnded = true;
+    if (target <= duration())
+        return true;
+    _fileEnded = true;
+    return false;
+}
+
+// While playing, a seek lands on a key frame and play goes on from there.
+void MMovie_FFmpeg::seekFunc(double target, bool forceBackward)
+{
+    if (!reachable(target))
         return;
-    }
     FFVideoTrack* main = pickMainVideoTrack();
     const bool backward = forceBackward || target <= _lastDecodedTime;
     if (!seekDemuxer(*main, target, backward)) {
@@ -285,5 +304,13 @@ bool MMovie_FFmpeg::videoTrackDecodedTime(FFVideoTrack& track, double time)
     if (_seeking)
         _seekComplete = true;
     _lastDecodedTime = time;
+    extendDuration(time, track.frameDuration());
     return true;
+}
+
+void MMovie_FFmpeg::postDecodedTime()
+{
+    if (_durationGrew.exchange(false))
+        post(MMovieNotification::IndexedDuration);
+    post(MMovieNotification::CurrentTime);
 }

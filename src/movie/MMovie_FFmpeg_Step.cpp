@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <limits>
 #include <vector>
 
@@ -84,8 +85,7 @@ MImageRef MMovie_FFmpeg::nextPicture(FFVideoTrack& main)
 }
 
 // From the key frame at or before the current picture, decode without showing up to it and
-// keep the picture `steps` before it. When too few pictures lie between that key frame and
-// the current one, or the demuxer landed after it, the scan starts again further back.
+// keep the picture `steps` before it.
 MImageRef MMovie_FFmpeg::stepBackwardFunc(FFVideoTrack& main, int steps)
 {
     const double current = _currentTime;
@@ -93,40 +93,69 @@ MImageRef MMovie_FFmpeg::stepBackwardFunc(FFVideoTrack& main, int steps)
     // At the end of the movie the current time is the duration, past the last picture on
     // screen: one step back is the picture before that one.
     const auto wanted = static_cast<size_t>(steps) + (_atEnd ? 1 : 0);
-    double target = current - near;
-    double backoff = kFirstBackoff;
-    std::vector<double> times;
-    MImageRef last;
-    const auto collect = [&](MImageRef picture) {
-        times.push_back(picture->time());
-        last = std::move(picture);
+    PictureScan scan;
+    if (!scanBack(main, current - near, current - near, wanted, Interrupt::SeekOrPlay, scan))
+        return {};
+    // At the first picture: it stays, and leaves the queue it was decoded into again.
+    if (scan.times.empty())
+        return popPicture(main, current + near);
+    const size_t index = scan.times.size() - std::min(scan.times.size(), wanted);
+    if (index + 1 == scan.times.size())
+        return std::move(scan.last);
+    scan.last.reset();
+    if (!scanPictures(main, scan.from, scan.times[index] - near, Interrupt::SeekOrPlay, [](MImageRef) {}))
+        return {};
+    return popPicture(main, kAnyTime);
+}
+
+void MMovie_FFmpeg::seekPicture(double target)
+{
+    if (!std::isinf(target) && !reachable(target))
+        return;
+    if (MImageRef picture = pictureAt(*pickMainVideoTrack(), target))
+        showStill(std::move(picture));
+}
+
+// The picture on the screen at `time`: the last one at or before it, decoded from the key
+// frame before it, or the first picture of the movie. The last picture is looked for from
+// the key frame before the duration, which a power cut may have left short or long.
+MImageRef MMovie_FFmpeg::pictureAt(FFVideoTrack& main, double time)
+{
+    const double until = time + main.frameDuration() * kSamePicture;
+    PictureScan scan;
+    if (!scanBack(main, std::min<double>(until, duration()), until, 1, Interrupt::Seek, scan))
+        return {};
+    return scan.last ? std::move(scan.last) : popPicture(main, kAnyTime);
+}
+
+// Decodes without showing the pictures before `until`, from the key frame at or before
+// `from`. When fewer than `wanted` come out, or the demuxer landed after `from`, the scan
+// starts again further back, down to the start of the movie.
+bool MMovie_FFmpeg::scanBack(FFVideoTrack& main, double from, double until, size_t wanted, Interrupt by, PictureScan& scan)
+{
+    const double near = main.frameDuration() * kSamePicture;
+    const auto collect = [&scan](MImageRef picture) {
+        scan.times.push_back(picture->time());
+        scan.last = std::move(picture);
     };
+    double backoff = kFirstBackoff;
+    scan.from = from;
     for (;;) {
-        target = std::max(target, 0.0);
-        times.clear();
-        last.reset();
-        if (!scanPictures(main, target, current - near, collect))
-            return {};
-        if (times.size() >= wanted || target <= 0)
-            break;
-        const double earlier = times.empty() ? target : times.front() - near;
-        if (earlier < target) {
-            target = earlier;
+        scan.from = std::max(scan.from, 0.0);
+        scan.times.clear();
+        scan.last.reset();
+        if (!scanPictures(main, scan.from, until, by, collect))
+            return false;
+        if (scan.times.size() >= wanted || scan.from <= 0)
+            return true;
+        const double earlier = scan.times.empty() ? scan.from : scan.times.front() - near;
+        if (earlier < scan.from) {
+            scan.from = earlier;
         } else {
-            target -= backoff;
+            scan.from -= backoff;
             backoff *= 2;
         }
     }
-    // At the first picture: it stays, and leaves the queue it was decoded into again.
-    if (times.empty())
-        return popPicture(main, current + near);
-    const size_t index = times.size() - std::min(times.size(), wanted);
-    if (index + 1 == times.size())
-        return last;
-    last.reset();
-    if (!scanPictures(main, target, times[index] - near, [](MImageRef) {}))
-        return {};
-    return popPicture(main, kAnyTime);
 }
 
 MImageRef MMovie_FFmpeg::popPicture(FFVideoTrack& main, double before, bool* laterQueued)
@@ -148,9 +177,9 @@ MImageRef MMovie_FFmpeg::popPicture(FFVideoTrack& main, double before, bool* lat
 
 // Repositions at the key frame at or before `seekTarget` and decodes on without showing:
 // every picture before `until` leaves the queue through `visit`, the first one at or after
-// it stays queued with all that follow. False when the demuxer refused, or a seek, a play
-// or quit came first.
-bool MMovie_FFmpeg::scanPictures(FFVideoTrack& main, double seekTarget, double until,
+// it stays queued with all that follow. False when the demuxer refused, or a request that
+// interrupts `by` or quit came first.
+bool MMovie_FFmpeg::scanPictures(FFVideoTrack& main, double seekTarget, double until, Interrupt by,
     const std::function<void(MImageRef)>& visit)
 {
     // Before the first key frame a backward seek is refused; forward lands on it.
@@ -162,20 +191,20 @@ bool MMovie_FFmpeg::scanPictures(FFVideoTrack& main, double seekTarget, double u
     wakeVideoTracks();
     bool endOfFile = false;
     bool reached = false;
-    while (!interrupted(Interrupt::SeekOrPlay)) {
+    while (!interrupted(by)) {
         // Drained first: every picture decoded before it is queued by then.
         const bool drained = endOfFile && main.isDrained();
         reached = visitPicturesBefore(main, until, visit) || drained;
         if (reached)
             break;
         if (endOfFile || main.packetQueue().count() >= kScanReadAhead) {
-            _commandSlot->waitForRequest(kScanPoll, Interrupt::SeekOrPlay);
+            _commandSlot->waitForRequest(kScanPoll, by);
             continue;
         }
         switch (readFrame()) {
         case ReadResult::Read: break;
-        case ReadResult::QueueFull: _commandSlot->waitForRequest(kScanPoll, Interrupt::SeekOrPlay); break;
-        case ReadResult::EndOfFile: endOfFile = queueDrainMarkers(Interrupt::SeekOrPlay); break;
+        case ReadResult::QueueFull: _commandSlot->waitForRequest(kScanPoll, by); break;
+        case ReadResult::EndOfFile: endOfFile = queueDrainMarkers(by); break;
         }
     }
     _dispatchPacket = false;
@@ -193,11 +222,27 @@ bool MMovie_FFmpeg::visitPicturesBefore(FFVideoTrack& main, double until, const 
 
 void MMovie_FFmpeg::showStill(MImageRef picture)
 {
+    extendDuration(picture->time(), _mainVideoTrack.load()->frameDuration());
     {
         std::lock_guard guard(_trackMutex);
         _currentTime = picture->time();
         _atEnd = false;
         _stillPicture = std::move(picture);
     }
-    post(MMovieNotification::CurrentTime);
+    postDecodedTime();
+}
+
+// A recording cut by a power loss holds pictures past the duration its header or its chunk
+// count gives: the movie lasts at least until its last picture decoded ends, so that those
+// pictures are reached and none of them is taken for the end of the movie.
+void MMovie_FFmpeg::extendDuration(double pictureTime, double frameDuration)
+{
+    const double end = pictureTime + frameDuration;
+    float duration = _duration;
+    while (end > duration + frameDuration * kSamePicture) {
+        if (_duration.compare_exchange_weak(duration, static_cast<float>(end))) {
+            _durationGrew = true;
+            return;
+        }
+    }
 }

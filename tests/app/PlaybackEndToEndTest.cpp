@@ -14,10 +14,13 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QProcess>
 #include <QSlider>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -61,6 +64,16 @@ double difference(const QImage& a, const QImage& b)
         for (int x = 0; x < a.width(); x += 2, ++count)
             sum += std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y)));
     return count ? sum / count : 255;
+}
+
+// Pictures of the first video stream that FFmpeg decodes.
+int decodedPictures(const std::filesystem::path& file)
+{
+    QProcess probe;
+    probe.start("ffprobe", {"-v", "error", "-select_streams", "v:0", "-count_frames", "-show_entries", "stream=nb_read_frames", "-of",
+                            "csv=p=0", QString::fromStdString(file.string())});
+    probe.waitForFinished(60000);
+    return probe.readAllStandardOutput().trimmed().toInt();
 }
 
 class PlaybackEndToEndTest : public testing::Test {
@@ -145,6 +158,37 @@ TEST_F(PlaybackEndToEndTest, PlaysARecordingWithItsDashboardCamerasAndPictureCon
     controller->playAction();
     QTRY_VERIFY_WITH_TIMEOUT(controller->movieURL().fileName() == "inf0_20261215_091500_F_0002.avi", 10000);
     EXPECT_FALSE(controller->isFrontCameraShown()) << "the rear camera stays chosen for the next recording";
+}
+
+// The recording's duration is the whole seconds of its chunks; a power loss leaves pictures
+// past it, which must neither be out of reach nor be taken for its end.
+TEST_F(PlaybackEndToEndTest, APowerCutRecordingEndsAndStepsAtItsLastPictureAndStaysOpen)
+{
+    const std::filesystem::path file = folder.path() / "cut/evt0_20261215_101500_F_0003.avi";
+    ASSERT_TRUE(makeRecording(file, {"--seconds", "8", "--index", "none", "--truncate", "150000"}));
+    const int pictures = decodedPictures(file);
+    ASSERT_GT(pictures % 30, 2) << pictures << " pictures: some past the last whole second";
+    const double last = (pictures - 1) / 30.0;
+    ASSERT_TRUE(controller->openFile(QString::fromStdString(file.parent_path().string())));
+    controller->doubleClickTableViewRow(0);
+    QTRY_VERIFY_WITH_TIMEOUT(controller->movie() != nullptr, 3000);
+    MMovie* movie = controller->movie();
+    // NaN once the recording was closed or opened again.
+    const auto time = [&] { return controller->movie() == movie ? double(movie->currentTime()) : NAN; };
+    controller->playAction();
+    QTRY_COMPARE_WITH_TIMEOUT(movie->rate(), 0.0f, 3000);
+
+    controller->seekAction(100);
+    QTRY_VERIFY_WITH_TIMEOUT(std::abs(time() - last) < 0.001, 5000);
+    for (const int tag : {1, 1}) {
+        controller->seekAction(tag);
+        QTest::qWait(500);
+        EXPECT_NEAR(time(), last, 0.001) << "stepping past the last picture keeps it";
+    }
+    controller->seekAction(-1);
+    QTRY_VERIFY_WITH_TIMEOUT(std::abs(time() - (last - 1 / 30.0)) < 0.001, 5000);
+    ASSERT_EQ(controller->movie(), movie) << "the recording stays open";
+    EXPECT_EQ(movie->rate(), 0);
 }
 
 } // namespace

@@ -114,24 +114,26 @@ TEST(CommandSlotTest, StepsCountUpAndLaterSeeksOrPlaysReplaceThem)
     }
 }
 
-TEST(CommandSlotTest, OnlySeeksAndPlaysInterruptARunningStep)
+TEST(CommandSlotTest, OnlySeeksAndPlaysInterruptARunningStepAndOnlySeeksAPausedSeek)
 {
     struct Case {
         const char* name;
         void (*request)(CommandSlot&);
-        bool interrupts;
+        bool interruptsStep;
+        bool interruptsPausedSeek;
     };
     const Case cases[] = {
-        {"step", [](CommandSlot& s) { s.requestStep(1); }, false},
-        {"pause", [](CommandSlot& s) { s.requestPause(); }, false},
-        {"play", [](CommandSlot& s) { s.requestPlay(); }, true},
-        {"seek", [](CommandSlot& s) { s.requestSeek(2); }, true},
+        {"step", [](CommandSlot& s) { s.requestStep(1); }, false, false},
+        {"pause", [](CommandSlot& s) { s.requestPause(); }, false, false},
+        {"play", [](CommandSlot& s) { s.requestPlay(); }, true, false},
+        {"seek", [](CommandSlot& s) { s.requestSeek(2); }, true, true},
     };
     for (const Case& c : cases) {
         CommandSlot slot;
         c.request(slot);
         EXPECT_TRUE(slot.hasRequest()) << c.name;
-        EXPECT_EQ(slot.hasRequest(Interrupt::SeekOrPlay), c.interrupts) << c.name;
+        EXPECT_EQ(slot.hasRequest(Interrupt::SeekOrPlay), c.interruptsStep) << c.name;
+        EXPECT_EQ(slot.hasRequest(Interrupt::Seek), c.interruptsPausedSeek) << c.name;
     }
 }
 

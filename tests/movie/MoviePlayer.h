@@ -5,9 +5,11 @@
 #include "movie/HeadlessDisplay.h"
 #include "movie/MMovie_FFmpeg.h"
 
+#include <chrono>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 // An open movie with a recorder and a display asking for pictures (60 Hz by default).
 struct MoviePlayer {
@@ -35,13 +37,28 @@ struct MoviePlayer {
         movie->cleanup();
     }
 
-    // A seek lands on a key frame: the one before the target going back, the one after it
-    // going forward (key frames are a second apart in the test media).
+    // While playing a seek lands on a key frame: the one before the target going back, the
+    // one after it going forward (key frames are a second apart in the test media); paused,
+    // on the target.
     bool waitForSeekPicture(double target, size_t after) const { return waitForPicture(target - 1.05, target + 1.05, after); }
 
     bool waitForPicture(double from, double to, size_t after = 0) const
     {
         return display->waitFor([&](const Shown& s) { return s.pictureTime >= from && s.pictureTime <= to; }, kWait, after);
+    }
+
+    // Until no picture came for a while: a paused movie shows nothing more.
+    void waitUntilStill() const
+    {
+        const auto quiet = std::chrono::milliseconds(300);
+        size_t count = display->count();
+        for (int i = 0; i < 60; ++i) {
+            std::this_thread::sleep_for(quiet);
+            const size_t now = display->count();
+            if (now == count)
+                return;
+            count = now;
+        }
     }
 
     std::unique_ptr<MMovie> movie;

@@ -7,13 +7,14 @@
 #include <mutex>
 #include <vector>
 
-// Records the notifications of a movie in order, with the movie's current time at each.
+// Records the notifications of a movie in order, with the movie's times at each.
 class NotificationRecorder : public MMovieObserver {
 public:
     struct Entry {
         MMovieNotification kind;
         float currentTime;
         float rate;
+        float duration;
     };
 
     void movieIndexedDurationChanged(MMovie& movie) override { record(MMovieNotification::IndexedDuration, movie); }
@@ -52,7 +53,7 @@ private:
     {
         {
             std::lock_guard guard(mMutex);
-            mEntries.push_back({kind, movie.currentTime(), movie.rate()});
+            mEntries.push_back({kind, movie.currentTime(), movie.rate(), movie.duration()});
         }
         mChanged.notify_all();
     }

@@ -44,27 +44,13 @@ bool waitForTime(const MoviePlayer& player, double time, size_t after)
     return player.display->waitFor([&](const Shown& s) { return std::abs(s.pictureTime - time) < kSameTime; }, kWait, after);
 }
 
-// Until no picture came for a while: a paused movie shows nothing more.
-void waitUntilStill(const MoviePlayer& player)
-{
-    const auto quiet = std::chrono::milliseconds(300);
-    size_t count = player.display->count();
-    for (int i = 0; i < 60; ++i) {
-        std::this_thread::sleep_for(quiet);
-        const size_t now = player.display->count();
-        if (now == count)
-            return;
-        count = now;
-    }
-}
-
 double seekAndWait(MoviePlayer& player, float target)
 {
     const size_t before = player.display->count();
     player.movie->gotoTime(target);
     if (!player.waitForSeekPicture(target, before))
         return NAN;
-    waitUntilStill(player);
+    player.waitUntilStill();
     return player.display->shown().back().pictureTime;
 }
 
@@ -73,8 +59,8 @@ TEST(StepTest, StepsWalkPictureByPictureAcrossKeyFrames)
     for (const SteppedMedia& media : steppedMedia()) {
         SCOPED_TRACE(media.name);
         MoviePlayer player(media.path);
-        // Key frames are a second apart: the seek lands on one, so the first steps back cross it.
-        double expected = seekAndWait(player, 2.3f);
+        // Key frames are a second apart: the first steps back cross the one at 2 s.
+        double expected = seekAndWait(player, 2.1f);
         ASSERT_FALSE(std::isnan(expected));
         const size_t notifications = player.recorder.count(MMovieNotification::CurrentTime);
         const int walk[] = {-1, -1, -1, -1, -1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, -1, -1, -1};
@@ -103,7 +89,7 @@ TEST(StepTest, StepsStayAtTheFirstAndTheLastPicture)
         else
             movie.stepForward();
         ASSERT_TRUE(waitForTime(player, expected, before));
-        waitUntilStill(player);
+        player.waitUntilStill();
         for (size_t i = before; i < player.display->count(); ++i)
             EXPECT_NEAR(player.display->shown()[i].pictureTime, expected, kSameTime);
         EXPECT_NEAR(movie.currentTime(), expected, kSameTime);
@@ -112,7 +98,7 @@ TEST(StepTest, StepsStayAtTheFirstAndTheLastPicture)
     movie.gotoTime(4.5f);
     movie.setRate(1.0f);
     ASSERT_TRUE(player.recorder.waitFor(MMovieNotification::End, 1, kWait));
-    waitUntilStill(player);
+    player.waitUntilStill();
     const double last = player.display->shown().back().pictureTime;
     EXPECT_NEAR(step(player, -1), last - frame, kSameTime) << "back from the end of the movie";
     EXPECT_NEAR(step(player, 1), last, kSameTime);
@@ -136,7 +122,7 @@ TEST(StepTest, AStepWhilePlayingPausesAndPlayGoesOnFromTheSteppedPicture)
     ASSERT_TRUE(player.waitForPicture(1.0, 99));
     movie.stepForward();
     ASSERT_TRUE(player.recorder.waitFor(MMovieNotification::RateChange, 2, kWait)) << "play began, then the step paused";
-    waitUntilStill(player);
+    player.waitUntilStill();
     EXPECT_EQ(movie.rate(), 0);
     std::vector<Shown> shown = player.display->shown();
     ASSERT_GE(shown.size(), 2u);
@@ -187,7 +173,7 @@ TEST(StepTest, QuickPressesAllCountAndLaterRequestsReplaceThem)
         for (int i = 0; i < c.presses; ++i)
             c.direction > 0 ? movie.stepForward() : movie.stepBackward();
         ASSERT_TRUE(waitForTime(player, c.expected, before)) << c.name;
-        waitUntilStill(player);
+        player.waitUntilStill();
         EXPECT_NEAR(player.display->shown().back().pictureTime, c.expected, kSameTime) << c.name;
     }
 
@@ -198,7 +184,7 @@ TEST(StepTest, QuickPressesAllCountAndLaterRequestsReplaceThem)
     movie.stepForward();
     movie.stepBackward();
     ASSERT_TRUE(player.recorder.waitFor(MMovieNotification::RateChange, rateChanges + 1, kWait));
-    waitUntilStill(player);
+    player.waitUntilStill();
     EXPECT_EQ(movie.rate(), 0);
 
     // A play or a seek behind waiting steps replaces them.

@@ -1,6 +1,8 @@
 #include "TestMedia.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -70,11 +72,54 @@ void makeAll(const fs::path& dir)
     std::ofstream(dir / "notmedia.avi") << "this is not a movie\n";
 }
 
+uint32_t readLE32(const std::vector<char>& bytes, size_t at)
+{
+    uint32_t value = 0;
+    for (size_t i = 0; i < 4; ++i)
+        value |= static_cast<uint32_t>(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
+    return value;
+}
+
+// The offset just after the first `pictures` video chunks of the AVI's `movi` list.
+size_t endOfPictures(const std::vector<char>& bytes, int pictures)
+{
+    const std::string movi = "movi";
+    auto at = static_cast<size_t>(std::search(bytes.begin(), bytes.end(), movi.begin(), movi.end()) - bytes.begin()) + 4;
+    while (pictures > 0) {
+        if (at + 8 > bytes.size())
+            throw std::runtime_error("the AVI holds fewer pictures than asked");
+        const bool video = std::string(bytes.data() + at + 2, 2) == "dc";
+        at += 8 + ((readLE32(bytes, at + 4) + 1) & ~1u);
+        pictures -= video ? 1 : 0;
+    }
+    return at;
+}
+
+void makeCounters(const fs::path& dir)
+{
+    const std::string d = dir.string() + "/";
+    // Lossless: the decoded luma is the frame number exactly.
+    const std::string counter = "-f lavfi -i \"color=black:size=64x48:rate=%d:duration=8,format=yuv420p,geq=lum='N':cb=128:cr=128\" "
+                                "-c:v libx264 -preset ultrafast -qp 0 -pix_fmt yuv420p -g %d -bf %d ";
+    const auto make = [&](int rate, int bFrames, const std::string& tail) {
+        char arguments[512];
+        std::snprintf(arguments, sizeof arguments, counter.c_str(), rate, rate, bFrames);
+        runFFmpeg(arguments + tail);
+    };
+    make(30, 0, "-f avi '" + d + "counter.avi'");
+    make(25, 2, "-b_strategy 0 -output_ts_offset 10 -f mpegts '" + d + "counter.ts'");
+    const std::vector<char> avi = readAll(dir / "counter.avi");
+    const size_t cut = endOfPictures(avi, TestMedia::kPowerCutPictures) + 6;
+    writeAll(dir / "powercut.avi", std::vector<char>(avi.begin(), avi.begin() + static_cast<long>(cut)));
+}
+
 TestMedia makeMedia()
 {
     const std::string d = madeMediaDir("movie-v3", [](const std::string& dir) { makeAll(dir); });
+    const std::string c = madeMediaDir("counter-v1", [](const std::string& dir) { makeCounters(dir); });
     return TestMedia{d + "camera.avi", d + "offset.ts", d + "cut.avi", d + "corrupt.avi", d + "onebadcamera.avi", d + "audio.wav",
-                     d + "undecodable.avi", d + "notmedia.avi", d + "missing.avi"};
+                     d + "undecodable.avi", d + "notmedia.avi", d + "missing.avi", c + "counter.avi", c + "counter.ts",
+                     c + "powercut.avi"};
 }
 
 } // namespace
@@ -103,6 +148,11 @@ std::string madeMediaDir(const std::string& name, const std::function<void(const
             fs::remove_all(staging);
     }
     return dir.string() + "/";
+}
+
+int counterFrame(double luma)
+{
+    return static_cast<int>(std::lround(luma));
 }
 
 const TestMedia& TestMedia::get()

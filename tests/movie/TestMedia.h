@@ -14,9 +14,19 @@ struct TestMedia {
     std::string undecodable; // AVI whose video codec tag no decoder knows
     std::string notMedia;    // a text file
     std::string missing;     // a path that does not exist
+    // Each picture's luma is its frame number (counterFrame() reads it back); lossless.
+    std::string counterAvi;  // AVI: 8 s at 30 fps, a key frame each second
+    std::string counterTs;   // MPEG-TS: 8 s at 25 fps with B-frames, a key frame each second
+    // counterAvi as a power loss leaves it: the writer stopped in the header of picture
+    // kPowerCutPictures, so the index at the end is missing and the header still says 8 s.
+    std::string powerCut;
+    static constexpr int kPowerCutPictures = 232;
 
     static const TestMedia& get();
 };
+
+// The frame number of a counter picture from its mean luma.
+int counterFrame(double luma);
 
 // Runs the ffmpeg tool (quiet, overwriting); throws when it fails.
 void runFFmpeg(const std::string& arguments);

@@ -1,8 +1,10 @@
 #include "app/AppController.h"
 
+#include "app/ControlPanelBridge.h"
 #include "app/HelpWindows.h"
 #include "app/MovieFactory.h"
 #include "app/MovieNotificationBridge.h"
+#include "app/PlaybackText.h"
 #include "movie/MMovie.h"
 #include "playlist/Playlist.h"
 #include "platform/NoDigitalAudioOut.h"
@@ -12,6 +14,8 @@
 #include "prefs/QVLanguageManager.h"
 #include "prefs/UserDefaults.h"
 #include "settings/SetupPanel.h"
+#include "ui/ControlPanel.h"
+#include "ui/HUDPanel.h"
 #include "ui/DashboardView.h"
 #include "ui/FileDivisionPanel.h"
 #include "ui/MainWindow.h"
@@ -125,6 +129,7 @@ void AppController::connectControls()
     connect(w.mBtnBack5Sec, &QToolButton::clicked, this, [this] { seekAction(-10, QGuiApplication::keyboardModifiers()); });
     connect(w.mBtnForward5Sec, &QToolButton::clicked, this, [this] { seekAction(10, QGuiApplication::keyboardModifiers()); });
     connect(w._seekSlider, &SeekSlider::seekRequested, this, &AppController::gotoTime);
+    w._seekSlider->setTimeFormatter(PlaybackText::timeString);
     connect(w.mBtnPlayNext, &QToolButton::clicked, this, [this] { prevNextMovieAction(1); });
     connect(w.mTlvFileList, &QListView::doubleClicked, this,
             [this](const QModelIndex& index) { doubleClickTableViewRow(index.row()); });
@@ -134,6 +139,7 @@ void AppController::connectControls()
     connect(w.mActHelp, &QAction::triggered, this, [this] { mHelpWindows->showHelp(); });
     connect(w.mActAbout, &QAction::triggered, this, [this] { mHelpWindows->showAbout(); });
     connectMenuItems();
+    initPanelItems();
     connectCaptureControls();
     connect(&w, &MainWindow::closeRequested, this, &AppController::closeMovie);
 }
@@ -177,6 +183,7 @@ void AppController::updateUI()
     updatePlayUI();
     updateDecoderUI();
     updateDataSizeBpsUI();
+    updateControlPanel();
     validateMenuItems();
 }
 

@@ -18,7 +18,11 @@
 #include <memory>
 #include <set>
 
+class ControlPanel;
+class ControlPanelBridge;
+class HUDPanel;
 class MainWindow;
+class PlaylistController;
 class QDialog;
 class QMenu;
 class ScreenSaverInhibitor;
@@ -82,6 +86,18 @@ public:
     void openNextPlaylistItem();
     void playlistEnded();
     void prevNextMovieAction(int tag);
+    void playlistAction();
+    // Repeat mode of the displayed list: 0 off, 1 all, 2 one.
+    void setRepeatMode(unsigned mode);
+    void updateRepeatUI();
+
+    // The control panel (created on first use): shown over the main window or hidden; its
+    // controls follow every change of what they show.
+    void controlPanelAction();
+    void updateControlPanel();
+    ControlPanel* controlPanel() const { return mControlPanel.get(); }
+    HUDPanel* playlistWindow() const { return mPlaylistWindow.get(); }
+    PlaylistController* playlistController() const { return mPlaylistController; }
     void loadLastPlayedMovieInfo();
     void saveLastPlayedMovieInfo();
 
@@ -135,6 +151,8 @@ public:
     // Mirror and flip of the picture; one replaces the other.
     void touchBtnRightLeftTurn();
     void touchBtnTopBottomTurn();
+    bool isRightLeftTurn() const { return mIsRightLeftTurn; }
+    bool isTopBottomTurn() const { return mIsTopBottomTurn; }
     // A colour slider moved (tag 0 brightness, 1 contrast, 2 saturation), or all reset.
     void tarvoxVideoColorControlsAction(int tag);
     void resetColorSliderItem();
@@ -260,6 +278,8 @@ private:
     // The capture and view-input preferences, given to the movie view at launch.
     void applyCaptureDefaults();
     void connectMenuItems();
+    void initPanelItems();
+    void createPlaylistWindow();
     void validateMenu(const QMenu* menu);
     void updatePlayMenuItem(bool playing);
     void updateSeekMenuItems();
@@ -335,4 +355,10 @@ private:
     bool mIsMuted = false;
     std::set<int> _audioTrackIndexSet;
     int mWheelRemainder = 0;
+
+    // Panels last: they are destroyed before the main window they float over.
+    std::unique_ptr<ControlPanelBridge> mControlPanelBridge;
+    std::unique_ptr<ControlPanel> mControlPanel;
+    std::unique_ptr<HUDPanel> mPlaylistWindow;
+    PlaylistController* mPlaylistController = nullptr;
 };

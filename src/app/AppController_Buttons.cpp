@@ -29,6 +29,7 @@ void AppController::refreshUIItem()
     setViewItem();
     setButtonItem();
     setTableViewItem();
+    updateControlPanel();
 }
 
 void AppController::setViewItem()

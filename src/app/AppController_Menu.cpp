@@ -7,6 +7,7 @@
 #include "playlist/Playlist.h"
 #include "prefs/UserDefaults.h"
 #include "ui/Artwork.h"
+#include "ui/HUDPanel.h"
 #include "ui/MainWindow.h"
 #include "ui/MenuAction.h"
 
@@ -52,10 +53,13 @@ void AppController::connectMenuItems()
 
 MenuState AppController::menuState() const
 {
-    // The movie is shown in the main window only: there is no full screen, playlist window
-    // or subtitle track yet, so those fields keep their defaults.
+    // The movie is shown in the main window only: there is no full screen or subtitle track
+    // yet, so those fields keep their defaults.
     MenuState state;
     state.mainWindowIsKey = QApplication::activeWindow() == mMainWindow.get();
+    state.playlistWindowVisible = playlistWindowVisible();
+    state.keyWindowIsPlaylist = playlistWindowVisible() && QApplication::activeWindow() == playlistWindow();
+    state.movieViewIsFirstResponder = !state.keyWindowIsPlaylist;
     state.movieOpen = _movie != nullptr;
     if (_movie) {
         state.displaySizeDiffersFromEncoded = !(_movie->displaySize() == _movie->encodedSize());
@@ -142,6 +146,7 @@ void AppController::setAlwaysOnTopEnabled(bool enabled)
     _alwaysOnTopEnabled = enabled;
     mMainWindow->mActAlwaysOnTop->setChecked(enabled);
     updateAlwaysOnTop();
+    updateControlPanel();
 }
 
 void AppController::updateAlwaysOnTop()

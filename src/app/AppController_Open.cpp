@@ -249,10 +249,11 @@ bool AppController::openMovie(const QUrl& movieURL, const QList<QUrl>&)
     mMainWindow->movieView()->hideLogo();
     mMainWindow->movieView()->setMovie(_movie.get());
     mMainWindow->movieView()->setMessage(QString::fromStdString(_movie->name()));
-    const auto [location, length] = repeatRangeFromText(_lastPlayedMovieRepeatRange);
-    setRangeRepeatRange(double(location), double(length));
     _prevMovieTime = 0;
     updateUI();
+    // After updateUI: the range is kept inside the duration the seek bar has by then.
+    const auto [location, length] = repeatRangeFromText(_lastPlayedMovieRepeatRange);
+    setRangeRepeatRange(double(location), double(length));
     startSystemActivityTimer();
     _movie->setRate(_playRate);
     return true;

@@ -61,6 +61,7 @@ void AppController::tarvoxVideoColorControlsAction(int tag)
     default:
         break;
     }
+    updateControlPanel();
 }
 
 void AppController::resetColorSliderItem()

@@ -3,6 +3,7 @@
 #include "app/MovieNotificationBridge.h"
 #include "app/PlaybackText.h"
 #include "movie/MMovie.h"
+#include "playlist/PlaylistController.h"
 #include "ui/Artwork.h"
 #include "ui/DashboardView.h"
 #include "ui/MainWindow.h"
@@ -145,6 +146,8 @@ void AppController::updatePlayUI()
     const bool playing = _movie && _movie->rate() != 0;
     setArtworkIcon(mMainWindow->mBtnPlay, playing ? QStringLiteral("play_btn_off") : QStringLiteral("play_btn_on"));
     updatePlayMenuItem(playing);
+    if (mPlaylistController)
+        mPlaylistController->setPlaying(playing);
 }
 
 void AppController::setMessage(const QString& message)
@@ -287,6 +290,7 @@ void AppController::setPlayRate(float rate)
         _movie->setRate(0);
         _movie->setRate(_playRate);
     }
+    updateControlPanel();
 }
 
 void AppController::changePlayRate(int tag)

@@ -48,20 +48,6 @@ void AppController::addSubtitleFiles(const QList<QUrl>& files)
         item->addSubtitleURL(file);
 }
 
-// There is no playlist window besides the main window's file list yet; it is never shown.
-bool AppController::playlistWindowVisible() const
-{
-    return false;
-}
-
-void AppController::showPlaylistWindow()
-{
-}
-
-void AppController::hidePlaylistWindow()
-{
-}
-
 // The main window is the only presentation so far: no full screen and no desktop background
 // to enter or leave.
 void AppController::fullScreenAction()

@@ -43,15 +43,30 @@ FilterToggle RecordingFilter::touchFileType(const QString& type, const Playlist&
     return decision;
 }
 
+bool RecordingFilter::isItemShown(const PlaylistItemPtr& item) const
+{
+    return isTypeShown(getFileTypeWithFileName(item->fileName()));
+}
+
 int RecordingFilter::rebuildDisplayPlaylist(const Playlist& fullList, Playlist& displayList) const
 {
     qCDebug(lcRecordingFilter, "-----> File play List cnt : %d", fullList.count());
     std::vector<PlaylistItemPtr> shown;
     for (const PlaylistItemPtr& item : fullList.items()) {
-        if (isTypeShown(getFileTypeWithFileName(item->fileName())))
+        if (isItemShown(item))
             shown.push_back(item);
     }
     displayList.replaceItems(std::move(shown), fullList.currentItem());
     qCDebug(lcRecordingFilter, "DisplayPlaylist CNT : %d", displayList.count());
     return displayList.count();
+}
+
+void RecordingFilter::applyDisplayEdits(const Playlist& displayList, Playlist& fullList) const
+{
+    std::vector<PlaylistItemPtr> items = displayList.items();
+    for (const PlaylistItemPtr& item : fullList.items()) {
+        if (!isItemShown(item) && !displayList.containsMovieURL(item->movieURL()))
+            items.push_back(item);
+    }
+    fullList.replaceItems(std::move(items), fullList.currentItem());
 }

@@ -37,7 +37,13 @@ public:
     // displayed count.
     int rebuildDisplayPlaylist(const Playlist& fullList, Playlist& displayList) const;
 
+    // The displayed list was edited (rows moved, added or removed): the full list takes its
+    // items in its order, followed by the items the filter hides, which it keeps.
+    void applyDisplayEdits(const Playlist& displayList, Playlist& fullList) const;
+
 private:
+    bool isItemShown(const PlaylistItemPtr& item) const;
+
     // The flag of a type, or none; const for a const filter.
     template <typename Self>
     static auto* flagForType(Self& self, const QString& type)

@@ -5,6 +5,7 @@
 #include "ui/DashboardView.h"
 #include "ui/MainWindowGeometry.h"
 #include "ui/MenuAction.h"
+#include "ui/QVSlider.h"
 #include "ui/RecordingListModel.h"
 #include "ui/RecordingRowDelegate.h"
 #include "ui/SeekSlider.h"
@@ -139,7 +140,9 @@ QSlider* MainWindow::makeColorSlider(const QString& image, int x, int y, int min
     auto* icon = new QLabel(centralWidget());
     icon->setGeometry(x, y, 24, 24);
     icon->setPixmap(artworkPixmap(image, QSize(22, 22)));
-    auto* slider = new QSlider(Qt::Horizontal, centralWidget());
+    auto* slider = new QVSlider(centralWidget());
+    slider->setImages(QStringLiteral("bar_icon"), QStringLiteral("bar_off5"), QStringLiteral("bar_on6"),
+                      QStringLiteral("bar_left_age"), QStringLiteral("bar_right_age"));
     slider->setGeometry(x + 28, y, 150, 24);
     slider->setRange(minimum, maximum);
     slider->setValue(value);

@@ -1,82 +1,174 @@
 #include "ui/SeekSlider.h"
 
+#include <QApplication>
+#include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
-#include <QStyle>
-#include <QStyleOptionSlider>
-
-#include <algorithm>
-#include <cmath>
 
 namespace {
-int toMilliseconds(double seconds)
-{
-    return static_cast<int>(std::clamp(seconds, 0.0, 2.0e6) * 1000);
-}
+constexpr int kToolTipWidth = 58;
+constexpr int kToolTipHeight = 14;
 } // namespace
 
 SeekSlider::SeekSlider(QWidget* parent)
-    : QSlider(Qt::Horizontal, parent)
+    : QWidget(parent)
 {
-    setRange(0, 0);
-    connect(this, &QSlider::actionTriggered, this, [this](int action) {
-        if (action == QAbstractSlider::SliderNoAction)
-            return;
-        emit seekRequested(sliderPosition() / 1000.0);
+    setMouseTracking(true);
+    // The arrow keys belong to the movie's seek commands.
+    setFocusPolicy(Qt::NoFocus);
+    initToolTip(Qt::white, QColor::fromRgbF(0.1f, 0.1f, 0.1f, 0.85f));
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state != Qt::ApplicationActive)
+            hideMouseTimeToolTip();
     });
+}
+
+void SeekSlider::initToolTip(const QColor& textColor, const QColor& backColor)
+{
+    if (!mToolTip) {
+        mToolTip = new QLabel(this, Qt::ToolTip | Qt::FramelessWindowHint);
+        mToolTip->setAttribute(Qt::WA_ShowWithoutActivating);
+        mToolTip->setAlignment(Qt::AlignCenter);
+        mToolTip->setFixedSize(kToolTipWidth, kToolTipHeight);
+        mToolTip->setWindowOpacity(0.9);
+        QFont font = mToolTip->font();
+        font.setPointSizeF(font.pointSizeF() * 0.8);
+        mToolTip->setFont(font);
+    }
+    mToolTip->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border: none; }")
+                                .arg(textColor.name(QColor::HexArgb), backColor.name(QColor::HexArgb)));
 }
 
 void SeekSlider::setDuration(double seconds)
 {
-    mDuration = std::isfinite(seconds) ? std::max(0.0, seconds) : 0;
-    const QSignalBlocker blocker(this);
-    setRange(0, toMilliseconds(mDuration));
+    mCell.setMaximum(seconds);
+    if (mCell.maximum() == 0)
+        hideMouseTimeToolTip();
     update();
 }
 
 void SeekSlider::setIndexedDuration(double seconds)
 {
-    mIndexedDuration = std::isfinite(seconds) ? std::clamp(seconds, 0.0, mDuration) : 0;
+    mCell.setIndexedDuration(seconds);
     update();
 }
 
 void SeekSlider::setCurrentTime(double seconds)
 {
-    if (isSliderDown())
+    if (mTracking)
         return;
-    const QSignalBlocker blocker(this);
-    setValue(toMilliseconds(seconds));
-}
-
-void SeekSlider::setRepeatRange(double beginning, double length)
-{
-    mRepeatBeginning = std::max(0.0, beginning);
-    mRepeatLength = std::max(0.0, length);
+    mCell.setValue(seconds);
     update();
 }
 
-double SeekSlider::xForTime(double seconds) const
+void SeekSlider::setRepeatRange(double location, double length)
 {
-    QStyleOptionSlider option;
-    initStyleOption(&option);
-    const QRect groove = style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderGroove, this);
-    if (mDuration <= 0)
-        return groove.left();
-    return groove.left() + groove.width() * std::clamp(seconds / mDuration, 0.0, 1.0);
+    mCell.setRepeatRange(location, length);
+    update();
 }
 
-void SeekSlider::paintEvent(QPaintEvent* event)
+void SeekSlider::setRepeatBeginning(double seconds)
 {
-    {
-        QPainter painter(this);
-        const int y = height() / 2;
-        if (mIndexedDuration > 0) {
-            const double left = xForTime(0);
-            painter.fillRect(QRectF(left, y - 4, xForTime(mIndexedDuration) - left, 8), QColor(90, 110, 130));
-        }
-        if (repeatEnabled()) {
-            const double left = xForTime(repeatBeginning());
-            painter.fillRect(QRectF(left, y + 5, xForTime(repeatEnd()) - left, 3), QColor(59, 143, 217));
-        }
+    mCell.setRepeatBeginning(seconds);
+    update();
+}
+
+void SeekSlider::setRepeatEnd(double seconds)
+{
+    mCell.setRepeatEnd(seconds);
+    update();
+}
+
+void SeekSlider::clearRepeat()
+{
+    mCell.clearRepeat();
+    update();
+}
+
+void SeekSlider::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    if (!isEnabled())
+        painter.setOpacity(0.5);
+    mCell.drawBar(painter, rect());
+    mCell.drawKnob(painter, rect());
+}
+
+void SeekSlider::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || mCell.maximum() <= 0
+        || !mCell.acceptsClickAt(event->position().x(), width())) {
+        event->ignore();
+        return;
     }
-    QSlider::paintEvent(event);
+    mTracking = true;
+    trackTo(event->position().x());
+}
+
+void SeekSlider::mouseMoveEvent(QMouseEvent* event)
+{
+    if (mTracking)
+        trackTo(event->position().x());
+    updateMouseTime(event->position());
+}
+
+void SeekSlider::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (!mTracking || event->button() != Qt::LeftButton)
+        return;
+    trackTo(event->position().x());
+    mTracking = false;
+}
+
+void SeekSlider::trackTo(double x)
+{
+    const double time = mCell.timeAtPosition(x, width());
+    if (time == mCell.value())
+        return;
+    mCell.setValue(time);
+    update();
+    emit seekRequested(time);
+}
+
+void SeekSlider::leaveEvent(QEvent* event)
+{
+    updateMouseTime(QPointF(-1, -1));
+    QWidget::leaveEvent(event);
+}
+
+void SeekSlider::hideEvent(QHideEvent* event)
+{
+    hideMouseTimeToolTip();
+    QWidget::hideEvent(event);
+}
+
+void SeekSlider::updateMouseTime(const QPointF& position)
+{
+    const double time = rect().contains(position.toPoint()) ? mCell.timeAtPosition(position.x(), width()) : -1;
+    if (time == mMouseTime)
+        return;
+    mMouseTime = time;
+    if (time >= 0 && mCell.maximum() > 0)
+        showMouseTimeToolTip(position);
+    else
+        hideMouseTimeToolTip();
+}
+
+void SeekSlider::showMouseTimeToolTip(const QPointF& position)
+{
+    mToolTip->setText(mTimeFormatter ? mTimeFormatter(mMouseTime) : QString::number(int(mMouseTime)));
+    mToolTip->move(mapToGlobal(QPoint(int(position.x()) - kToolTipWidth / 2, -kToolTipHeight)));
+    mToolTip->show();
+    mToolTip->raise();
+}
+
+bool SeekSlider::isMouseTimeToolTipVisible() const
+{
+    return mToolTip->isVisible();
+}
+
+void SeekSlider::hideMouseTimeToolTip()
+{
+    mToolTip->hide();
+    mToolTip->clear();
 }

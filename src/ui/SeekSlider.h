@@ -1,40 +1,70 @@
 #pragma once
 
-#include <QSlider>
+#include "ui/SeekSliderCell.h"
 
-// The seek bar under the movie: positions in milliseconds, the part of the movie that can be
-// sought (its indexed duration) drawn as a band behind the groove, and the repeat range.
-class SeekSlider : public QSlider {
+#include <QWidget>
+
+#include <functional>
+
+class QLabel;
+
+// The drawn seek bar: the movie's time over its duration, the indexed and not yet indexed
+// parts, the repeat range, and the time under the pointer in a small floating tip. A click
+// jumps to the time under it and the knob then follows the pointer.
+class SeekSlider : public QWidget {
     Q_OBJECT
 public:
     explicit SeekSlider(QWidget* parent = nullptr);
 
-    double duration() const { return mDuration; }
+    double duration() const { return mCell.maximum(); }
+    // A duration of 0 also hides the tip.
     void setDuration(double seconds);
-    double indexedDuration() const { return mIndexedDuration; }
+    double indexedDuration() const { return mCell.indexedDuration(); }
     void setIndexedDuration(double seconds);
-    // Moves the knob without telling anyone.
+    // Moves the knob without telling anyone; ignored while the user holds it.
     void setCurrentTime(double seconds);
-    double currentTime() const { return value() / 1000.0; }
+    double currentTime() const { return mCell.value(); }
+    bool isTracking() const { return mTracking; }
 
-    bool repeatEnabled() const { return mRepeatLength > 0; }
-    double repeatBeginning() const { return mRepeatBeginning; }
-    double repeatEnd() const { return mRepeatBeginning + mRepeatLength; }
-    void setRepeatRange(double beginning, double length);
-    void clearRepeat() { setRepeatRange(0, 0); }
+    bool repeatEnabled() const { return mCell.repeatEnabled(); }
+    double repeatBeginning() const { return mCell.repeatBeginning(); }
+    double repeatEnd() const { return mCell.repeatEnd(); }
+    void setRepeatRange(double location, double length);
+    void setRepeatBeginning(double seconds);
+    void setRepeatEnd(double seconds);
+    void clearRepeat();
+
+    // The tip's text for a time (the time read-outs' format).
+    void setTimeFormatter(std::function<QString(double)> formatter) { mTimeFormatter = std::move(formatter); }
+    // The time under the pointer, -1 when none.
+    double mouseTime() const { return mMouseTime; }
+    bool isMouseTimeToolTipVisible() const;
+    void hideMouseTimeToolTip();
+
+    const SeekSliderCell& cell() const { return mCell; }
 
 signals:
-    // The user dragged or clicked the knob to this time.
+    // The user clicked or dragged the knob to this time.
     void seekRequested(double seconds);
 
 protected:
+    void initToolTip(const QColor& textColor, const QColor& backColor);
+
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
-    double xForTime(double seconds) const;
+    void trackTo(double x);
+    void updateMouseTime(const QPointF& position);
+    void showMouseTimeToolTip(const QPointF& position);
 
-    double mDuration = 0;
-    double mIndexedDuration = 0;
-    double mRepeatBeginning = 0;
-    double mRepeatLength = 0;
+    SeekSliderCell mCell;
+    bool mTracking = false;
+    double mMouseTime = -1;
+    QLabel* mToolTip = nullptr;
+    std::function<QString(double)> mTimeFormatter;
 };

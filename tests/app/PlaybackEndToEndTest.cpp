@@ -3,20 +3,33 @@
 #include "dashcam/DashboardState.h"
 #include "movie/MMovie.h"
 #include "playlist/Playlist.h"
+#include "playlist/PlaylistController.h"
 #include "playlist/PlaylistItem.h"
+#include "prefs/QVLanguageManager.h"
 #include "prefs/UserDefaults.h"
+#include "ui/Artwork.h"
+#include "ui/ControlPanel.h"
+#include "ui/HUDPanel.h"
 #include "ui/MainWindow.h"
+#include "ui/QVSlider.h"
 #include "view/MMovieView.h"
 
 #include "LaunchedController.h"
 #include "SampleRecording.h"
 #include "TempDir.h"
 
+#include <QComboBox>
 #include <QDir>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
 #include <QSlider>
+#include <QTableView>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -78,6 +91,8 @@ int decodedPictures(const std::filesystem::path& file)
 
 class PlaybackEndToEndTest : public testing::Test {
 protected:
+    void TearDown() override { QVLanguageManager::sharedInstance().setSelectLangCode(QVLanguageManager::kEnglish); }
+
     void SetUp() override
     {
         ASSERT_TRUE(makeRecording(folder.path() / "card/evt0_20261215_081502_F_0001.avi", {"--seconds", "5", "--no-fix", ""}));
@@ -93,6 +108,21 @@ protected:
         const QString dir = qEnvironmentVariable("DASHVIEW_BINARY_DIR", QDir::tempPath()) + "/screenshots";
         QDir().mkpath(dir);
         controller->mainWindow()->grab().save(dir + '/' + name + ".png");
+    }
+
+    // The whole screen, so that the floating panels are in the picture.
+    static void saveScreenOfPanels(const QString& name)
+    {
+        const QString dir = qEnvironmentVariable("DASHVIEW_BINARY_DIR", QDir::tempPath()) + "/screenshots";
+        QDir().mkpath(dir);
+        QGuiApplication::primaryScreen()->grabWindow(0).save(dir + '/' + name + ".png");
+    }
+
+    void openFirstRecording()
+    {
+        ASSERT_TRUE(controller->openFile(QString::fromStdString((folder.path() / "card").string())));
+        controller->doubleClickTableViewRow(0);
+        QTRY_VERIFY_WITH_TIMEOUT(controller->movie() != nullptr, 3000);
     }
 
     QImage picture() const { return controller->mainWindow()->movieView()->currentImage(); }
@@ -189,6 +219,83 @@ TEST_F(PlaybackEndToEndTest, APowerCutRecordingEndsAndStepsAtItsLastPictureAndSt
     QTRY_VERIFY_WITH_TIMEOUT(std::abs(time() - (last - 1 / 30.0)) < 0.001, 5000);
     ASSERT_EQ(controller->movie(), movie) << "the recording stays open";
     EXPECT_EQ(movie->rate(), 0);
+}
+
+TEST_F(PlaybackEndToEndTest, ControlPanelAndToolbarFollowEachOther)
+{
+    MainWindow& window = *controller->mainWindow();
+    openFirstRecording();
+    ASSERT_TRUE(playUntil(0.6, 8000));  // the toolbar's camera buttons wake up
+    QTest::mouseClick(window.mBtnViewer, Qt::LeftButton);
+    ControlPanel* panel = controller->controlPanel();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
+    EXPECT_TRUE(panel->mRBtnCh1->isChecked());
+
+    // Toolbar to panel.
+    QTest::mouseClick(window.mBtn2Ch, Qt::LeftButton);
+    EXPECT_TRUE(panel->mRBtnCh2->isChecked());
+    EXPECT_FALSE(panel->mRBtnCh1->isChecked());
+    window.mSldContrast->setValue(150);
+    EXPECT_EQ(panel->_videoContrastSlider->value(), 150);
+    controller->alwaysOnTopAction();
+    EXPECT_TRUE(panel->mRBtnAlwaysTopOn->isChecked());
+    controller->changePlayRate(1);
+    EXPECT_EQ(panel->_playbackRateSlider->value(), 1417);  // rate 1.1
+
+    // Panel to toolbar.
+    panel->mRBtnVertical->click();
+    EXPECT_TRUE(controller->isRightLeftTurn());
+    EXPECT_EQ(artworkNameOf(window.mBtnVertical), "ver_btn_on.png");
+    panel->mRBtnCh1->click();
+    EXPECT_TRUE(controller->isFrontCameraShown());
+    panel->_videoBrightnessSlider->setValue(37);
+    EXPECT_EQ(window.mSldBrightness->value(), 37);
+
+    // A language chosen here relabels the panel at once, the main window when it closes.
+    const QString englishTip = window.mBtn1Ch->toolTip();
+    const int french = panel->mPBtnLang->findData(2);
+    panel->mPBtnLang->setCurrentIndex(french);
+    panel->touchPopButtonLanguageAction(french);
+    const QString frenchLanguage = QVLanguageManager::sharedInstance().userLanguageStringForStringTableWithKey("setup_lang");
+    EXPECT_NE(frenchLanguage, "Language");
+    const QList<QLabel*> labels = panel->findChildren<QLabel*>();
+    EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [&](const QLabel* label) { return label->text() == frenchLanguage; }));
+    QTest::qWait(300);
+    EXPECT_EQ(window.mBtn1Ch->toolTip(), englishTip);
+    saveScreenOfPanels("control-panel-french");
+    QTest::mouseClick(window.mBtnViewer, Qt::LeftButton);
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_NE(window.mBtn1Ch->toolTip(), englishTip);
+    EXPECT_EQ(defaults->stringForKey("USER_LANG1"), "2");
+}
+
+TEST_F(PlaybackEndToEndTest, PlaylistWindowListsAndOpensTheRecordings)
+{
+    openFirstRecording();
+    EXPECT_FALSE(controller->playlistWindowVisible());
+    controller->playlistAction();
+    ASSERT_TRUE(controller->playlistWindowVisible());
+    PlaylistController& playlist = *controller->playlistController();
+    ASSERT_EQ(playlist.tableView()->model()->rowCount(), 2);
+    EXPECT_EQ(playlist.statusText(), "2 items");
+
+    controller->controlPanelAction();
+    QTest::qWait(1500);
+    saveScreenOfPanels("panels");
+
+    playlist.doubleClickRow(1);
+    QTRY_COMPARE_WITH_TIMEOUT(controller->movieURL().fileName(), QString("inf0_20261215_091500_F_0002.avi"), 5000);
+    EXPECT_FALSE(controller->playlistWindowVisible());
+
+    // Removing a row in the window removes it from the file list too.
+    controller->showPlaylistWindow();
+    playlist.tableView()->selectRow(0);
+    playlist.removeAction();
+    EXPECT_EQ(controller->playlist().count(), 1);
+    EXPECT_EQ(controller->displayPlaylist().count(), 1);
+    QTest::keyClick(playlist.tableView(), Qt::Key_Escape);
+    EXPECT_FALSE(controller->playlistWindowVisible());
 }
 
 } // namespace

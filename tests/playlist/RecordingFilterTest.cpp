@@ -78,3 +78,18 @@ TEST_F(RecordingFilterTest, ToggleDecision)
 }
 
 } // namespace
+
+TEST_F(RecordingFilterTest, EditsOfTheDisplayedListReachTheFullList)
+{
+    filter.touchFileType("E", playlist, display, false);
+    filter.rebuildDisplayPlaylist(playlist, display);
+    ASSERT_EQ(fileNames(display), (QStringList{"inf0_2_a_b_c.avi", "moe0_3_a_b_c.avi"}));
+
+    // Moved and removed in the window: the full list keeps what the filter hides.
+    display.moveItemsAtIndexes({1}, 0);
+    display.removeItemsAtIndexes({1});
+    filter.applyDisplayEdits(display, playlist);
+    EXPECT_EQ(fileNames(playlist), (QStringList{"moe0_3_a_b_c.avi", "evt0_1_a_b_c.avi", "evt.avi", "man1_4_a_b_c.avi"}));
+    filter.rebuildDisplayPlaylist(playlist, display);
+    EXPECT_EQ(fileNames(display), (QStringList{"moe0_3_a_b_c.avi"}));
+}

@@ -225,7 +225,7 @@ TEST_F(PlaybackEndToEndTest, ControlPanelAndToolbarFollowEachOther)
 {
     MainWindow& window = *controller->mainWindow();
     openFirstRecording();
-    ASSERT_TRUE(playUntil(0.6, 8000));  // the toolbar's camera buttons wake up
+    ASSERT_TRUE(playUntil(*controller, 0.6, 8000));  // the toolbar's camera buttons wake up
     QTest::mouseClick(window.mBtnViewer, Qt::LeftButton);
     ControlPanel* panel = controller->controlPanel();
     ASSERT_NE(panel, nullptr);

@@ -92,8 +92,8 @@ void AppController::awakeFromNib()
 void AppController::initUIItem()
 {
     mMainWindow->mBtnFileDivision->hide();
-    // There is no preferences window yet: its two ways in stay off rather than open another.
-    mMainWindow->mBtnViewer->setEnabled(false);
+    // There is no preferences window yet: its menu item stays off rather than open another.
+    // The viewer-settings button opens the control panel.
     mMainWindow->mActSetting->setEnabled(false);
     setButtonToolTipItem();
     disableControlButton();

@@ -5,6 +5,7 @@
 #include "prefs/QVLanguageManager.h"
 #include "prefs/UserDefaults.h"
 #include "settings/SetupPanel.h"
+#include "ui/ControlPanel.h"
 #include "ui/FileDivisionPanel.h"
 #include "ui/MainWindow.h"
 #include "ui/RecordingListModel.h"
@@ -371,12 +372,16 @@ TEST_F(AppControllerTest, FileHelpAndWindowMenusDoWhatTheySay)
     ASSERT_EQ(factory.opened.size(), 1);
     EXPECT_EQ(factory.opened.front().fileName(), "holiday.mp4");
 
-    // No preferences window yet: its items are off and open nothing else.
+    // No preferences window yet: its item is off and opens nothing else. The viewer-settings
+    // button opens and closes the control panel.
     EXPECT_FALSE(window.mActSetting->isEnabled());
-    EXPECT_FALSE(window.mBtnViewer->isEnabled());
     window.mActSetting->trigger();
-    window.mBtnViewer->click();
     EXPECT_EQ(window.findChild<SetupPanel*>(), nullptr);
+    window.mBtnViewer->click();
+    ASSERT_NE(controller->controlPanel(), nullptr);
+    EXPECT_TRUE(controller->controlPanel()->isVisible());
+    window.mBtnViewer->click();
+    EXPECT_FALSE(controller->controlPanel()->isVisible());
 
     window.mActHelp->trigger();
     QDialog* help = controller->helpWindows().helpWindow();

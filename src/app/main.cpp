@@ -3,6 +3,7 @@
 #include "app/TerminationSignals.h"
 #include "dashcam/ExportCommand.h"
 #include "dashcam/SplitCommand.h"
+#include "movie/MovieLog.h"
 #include "prefs/UserDefaults.h"
 #include "ui/MainWindow.h"
 
@@ -16,6 +17,13 @@
 #include <cstring>
 
 namespace {
+Q_LOGGING_CATEGORY(lcMovie, "dashview.movie", QtInfoMsg)
+
+void forwardMovieTrace(const char* line)
+{
+    qCInfo(lcMovie, "%s", line);
+}
+
 // Reads the command line; an export request is answered without a window.
 struct CommandLine {
     QStringList paths;
@@ -44,6 +52,7 @@ void quietTraces()
 {
     QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false\ndefault.info=false\n"
                                                     "dashview.*.debug=false\ndashview.*.info=false"));
+    setMovieLogSink(forwardMovieTrace);
 }
 
 int runExport(int argc, char** argv)

@@ -1,14 +1,27 @@
 #include "movie/MovieLog.h"
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 
+namespace {
+std::atomic<MovieLogSink> logSink{nullptr};
+}
+
+void setMovieLogSink(MovieLogSink sink)
+{
+    logSink.store(sink);
+}
+
 void movieLog(const char* format, ...)
 {
+    const MovieLogSink sink = logSink.load();
+    if (!sink)
+        return;
     char line[512];
     va_list args;
     va_start(args, format);
     std::vsnprintf(line, sizeof line, format, args);
     va_end(args);
-    std::fprintf(stderr, "[movie] %s\n", line);
+    sink(line);
 }

@@ -5,12 +5,13 @@
 #include "app/MovieFactory.h"
 #include "app/MovieNotificationBridge.h"
 #include "app/PlaybackText.h"
+#include "app/SubtitleCommands.h"
 #include "movie/MMovie.h"
-#include "playlist/Playlist.h"
-#include "platform/NoDigitalAudioOut.h"
-#include "platform/SystemVolume_ALSA.h"
 #include "platform/MapView.h"
+#include "platform/NoDigitalAudioOut.h"
 #include "platform/ScreenSaverInhibitor.h"
+#include "platform/SystemVolume_ALSA.h"
+#include "playlist/Playlist.h"
 #include "prefs/QVLanguageManager.h"
 #include "prefs/UserDefaults.h"
 #include "settings/SetupPanel.h"
@@ -19,8 +20,8 @@
 #include "ui/DashboardView.h"
 #include "ui/FileDivisionPanel.h"
 #include "ui/MainWindow.h"
-#include "ui/SeekSlider.h"
 #include "ui/RecordingListModel.h"
+#include "ui/SeekSlider.h"
 #include "view/MMovieView.h"
 
 #include <QAction>
@@ -83,6 +84,7 @@ void AppController::awakeFromNib()
     _viewDuration = _defaults.boolForKey(QStringLiteral("ViewDuration"));
     connectControls();
     initAudioUIItem();
+    initSubtitles();
     initUIItem();
     refreshUIItem();
     showDashboard();
@@ -150,6 +152,7 @@ void AppController::applicationWillFinishLaunching()
     for (int index = 0; index < 3; ++index)
         setSeekInterval(_defaults.floatForKey(QStringLiteral("SeekInterval%1").arg(index)), index);
     applyCaptureDefaults();
+    mSubtitleCommands->applyDefaultAttributes();
     setAlwaysOnTopEnabled(false);
     updateUI();
     loadLastPlayedMovieInfo();

@@ -23,6 +23,7 @@ class ControlPanelBridge;
 class HUDPanel;
 class MainWindow;
 class PlaylistController;
+class QAction;
 class QDialog;
 class QMenu;
 class ScreenSaverInhibitor;
@@ -39,6 +40,7 @@ class HelpWindows;
 class FileDivisionPanel;
 class SystemVolume;
 class SetupPanel;
+class SubtitleCommands;
 class UserDefaults;
 
 // The one central object: owns the open movie, the full and displayed recording lists, the
@@ -222,10 +224,18 @@ public:
     // What the movie view asks for files dropped on it, its keys and its wheel.
     void openFiles(const QList<QUrl>& files) override;
     void addFiles(const QList<QUrl>& files) override;
-    // Subtitle files are kept with the movie's playlist item, for the movie to load.
+    // Subtitle files are kept with the movie's playlist item (for the next open too) and
+    // loaded at once.
     void openSubtitleFiles(const QList<QUrl>& files) override;
     void addSubtitleFiles(const QList<QUrl>& files) override;
     bool playlistWindowVisible() const override;
+
+    // Subtitles of the open movie, loaded off the GUI thread; the Subtitle menu and its
+    // commands.
+    SubtitleCommands& subtitleCommands() const { return *mSubtitleCommands; }
+    void reopenSubtitles(int encoding = -1);
+    // True while subtitle files of the open movie are still being read.
+    bool subtitlesLoading() const { return mSubtitleLoadsRunning > 0; }
     void showPlaylistWindow() override;
     void hidePlaylistWindow() override;
     void fullScreenAction() override;
@@ -239,6 +249,10 @@ signals:
     void alertShown(const QString& text);
 
 private:
+    void initSubtitles();
+    void loadSubtitles(const QUrl& movieURL, const QList<QUrl>& subtitleURLs, int encoding, bool sameSeries);
+    void closeSubtitles();
+    void performSubtitleMenuItem(QAction* item);
     // Movie notifications, on the GUI thread; the serial tells which movie posted them.
     void movieIndexDurationChanged(quint64 serial);
     void movieRateChanged(quint64 serial);
@@ -315,6 +329,10 @@ private:
     std::unique_ptr<SetupPanel> mSetupPanel;
     std::unique_ptr<HelpWindows> mHelpWindows;
     std::unique_ptr<FileDivisionPanel> mFDivisionPanel;
+    std::unique_ptr<SubtitleCommands> mSubtitleCommands;
+    // Each open and close starts a new generation; a load of an older one is dropped.
+    int mSubtitleGeneration = 0;
+    int mSubtitleLoadsRunning = 0;
     DashboardState mDashboard;
 
     std::unique_ptr<MovieNotificationBridge> mNotificationBridge;

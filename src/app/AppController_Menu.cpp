@@ -2,6 +2,7 @@
 
 #include "app/DataSizeText.h"
 #include "app/MenuValidation.h"
+#include "app/SubtitleCommands.h"
 #include "movie/MMovie.h"
 #include "platform/ScreenSaverInhibitor.h"
 #include "playlist/Playlist.h"
@@ -53,8 +54,8 @@ void AppController::connectMenuItems()
 
 MenuState AppController::menuState() const
 {
-    // The movie is shown in the main window only: there is no full screen or subtitle track
-    // yet, so those fields keep their defaults.
+    // The movie is shown in the main window only: there is no full screen yet, so those
+    // fields keep their defaults.
     MenuState state;
     state.mainWindowIsKey = QApplication::activeWindow() == mMainWindow.get();
     state.playlistWindowVisible = playlistWindowVisible();
@@ -69,6 +70,8 @@ MenuState AppController::menuState() const
     state.fullNavUse = _defaults.boolForKey(QStringLiteral("FullNavUse"));
     state.fullScreenUnderScan = _defaults.floatForKey(QStringLiteral("FullScreenUnderScan"));
     state.subtitleEnable = _defaults.boolForKey(QStringLiteral("SubtitleEnable"));
+    state.subtitleCount = static_cast<int>(mSubtitleCommands->subtitles().size());
+    state.enabledSubtitleCount = mSubtitleCommands->enabledSubtitleCount();
     return state;
 }
 

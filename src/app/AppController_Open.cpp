@@ -216,7 +216,7 @@ bool AppController::openCurrentPlaylistItem()
     return true;
 }
 
-bool AppController::openMovie(const QUrl& movieURL, const QList<QUrl>&)
+bool AppController::openMovie(const QUrl& movieURL, const QList<QUrl>& subtitleURLs)
 {
     if (movieURL.isEmpty()) {
         closeMovie();
@@ -238,7 +238,9 @@ bool AppController::openMovie(const QUrl& movieURL, const QList<QUrl>&)
     }
     _movie = std::move(movie);
     watchMovie();
-    startMovieAudio(!_lastPlayedMovieURL.isEmpty() && isSameSeries(_lastPlayedMovieURL.fileName(), movieURL.fileName()));
+    const bool sameSeries = !_lastPlayedMovieURL.isEmpty() && isSameSeries(_lastPlayedMovieURL.fileName(), movieURL.fileName());
+    startMovieAudio(sameSeries);
+    loadSubtitles(movieURL, subtitleURLs, -1, sameSeries);
     if (_lastPlayedMovieURL != movieURL) {
         _lastPlayedMovieURL = movieURL;
         _lastPlayedMovieTime = 0;
@@ -274,6 +276,7 @@ void AppController::closeMovie()
                                       : QString();
     rememberAudioTracks();
     unwatchMovie();
+    closeSubtitles();
     mMainWindow->movieView()->setMovie(nullptr);
     _movie->cleanup();
     _movie.reset();

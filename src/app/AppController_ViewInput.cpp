@@ -37,6 +37,7 @@ void AppController::openSubtitleFiles(const QList<QUrl>& files)
     if (!_movie || !item)
         return;
     item->setSubtitleURLs(files);
+    reopenSubtitles();
 }
 
 void AppController::addSubtitleFiles(const QList<QUrl>& files)
@@ -46,6 +47,7 @@ void AppController::addSubtitleFiles(const QList<QUrl>& files)
         return;
     for (const QUrl& file : files)
         item->addSubtitleURL(file);
+    reopenSubtitles();
 }
 
 // The main window is the only presentation so far: no full screen and no desktop background

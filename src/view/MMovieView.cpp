@@ -37,6 +37,7 @@ MMovieView::MMovieView(QWidget* parent)
 {
     qInfo("[MMovieView] awakeFromNib..");
     setAttribute(Qt::WA_OpaquePaintEvent);
+    initSubtitleOSD();
     if (MovieGLWidget::isAvailable()) {
         mSurface = new MovieGLWidget([this] { return frameScene(); }, this);
         mSurface->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -69,8 +70,10 @@ MMovieView::MMovieView(QWidget* parent)
 
 MMovieView::~MMovieView()
 {
-    // The surface draws from this view's members; it goes before they do.
+    // The surface draws from this view's members, and the track's render thread uses the
+    // subtitle renderer: both go before the members do.
     delete mSurface;
+    removeAllSubtitles();
 }
 
 void MMovieView::setMovie(MMovie* movie)

@@ -8,6 +8,7 @@
 #include "view/MStyledString.h"
 #include "view/MovieViewDrop.h"
 #include "view/MovieViewRenderer.h"
+#include "view/SubtitleDisplay.h"
 
 #include <QImage>
 #include <QWidget>
@@ -20,6 +21,7 @@
 #include <optional>
 
 class MMovie;
+class SubtitleRenderer;
 class MMovieViewDelegate;
 class MovieGLWidget;
 class QFrame;
@@ -31,7 +33,7 @@ class QMimeData;
 // The movie is owned by the application, which calls setMovie(nullptr) before closing it and
 // forwards the movie's rate and current-time notifications (on the GUI thread).
 // Where no OpenGL context can be made the view composes the same picture with QPainter.
-class MMovieView : public QWidget {
+class MMovieView : public QWidget, public SubtitleDisplay {
     Q_OBJECT
 public:
     explicit MMovieView(QWidget* parent = nullptr);
@@ -57,7 +59,18 @@ public:
     // The window's presentation, which decides whether the full-screen rules apply.
     void setFullScreenState(bool fullScreen, bool desktopBackground);
     float subtitleScreenMargin() const { return mSubtitleScreenMargin; }
-    void setSubtitleScreenMargin(float margin);
+    void setSubtitleScreenMargin(float margin) override;
+
+    // Subtitles: the attached track renders ahead with the view's subtitle renderer.
+    MSubtitle* subtitle() const override { return mSubtitle.get(); }
+    void addSubtitle(const std::shared_ptr<MSubtitle>& track) override;
+    void removeAllSubtitles() override;
+    bool subtitleVisible() const override { return mSubtitleVisible; }
+    void setSubtitleVisible(bool visible) override;
+    void getSubtitleAttributes(SubtitleAttributes& attributes) const override;
+    void setSubtitleAttributes(const SubtitleAttributes& attributes) override;
+    int letterBoxHeight() const { return mLetterBoxHeight; }
+    void setLetterBoxHeight(int lines) override;
 
     double brightness() const { return mFilters.brightness(); }
     double contrast() const { return mFilters.contrast(); }
@@ -78,7 +91,7 @@ public:
     bool isLogoShown() const { return mLogoShown; }
 
     // A message stays for messageHideInterval() seconds; a new one replaces it.
-    void setMessage(const QString& message);
+    void setMessage(const QString& message) override;
     void setAttributedMessage(const MStyledString& message);
     void setMessageWithURL(const QUrl& url, const QString& info);
     void hideMessage();
@@ -161,6 +174,7 @@ private:
     void updateRefreshTimer();
     void updateOSDBounds();
     void clearOSD();
+    void initSubtitleOSD();
     void showOSD(MMovieOSD& osd, MMovieOSDLayer& layer);
     // Takes the frame due at the next refresh, then describes what to draw.
     MovieViewRenderer::Scene frameScene();
@@ -192,6 +206,12 @@ private:
     bool mFullScreen = false;
     bool mDesktopBackground = false;
     float mSubtitleScreenMargin = 0;
+    MMovieOSD mSubtitleOSD;
+    std::shared_ptr<SubtitleRenderer> mSubtitleRenderer;
+    std::shared_ptr<MSubtitle> mSubtitle;
+    bool mSubtitleVisible = true;
+    float mSubtitleSync = 0;
+    int mLetterBoxHeight = 100;
 
     ColorFilters mFilters;
     MovieViewRenderer::Transform mTransform = MovieViewRenderer::Transform::None;

@@ -24,6 +24,7 @@ void MMovieView::updateOSDBounds()
 
 void MMovieView::clearOSD()
 {
+    mSubtitleSync = 0;
     mMessageOSD.clearContent();
     mErrorOSD.clearContent();
     mMessageLayer.setTextImage({});

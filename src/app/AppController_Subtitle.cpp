@@ -1,0 +1,158 @@
+#include "app/AppController.h"
+
+#include "app/SubtitleCommands.h"
+#include "movie/MMovie.h"
+#include "playlist/Playlist.h"
+#include "playlist/PlaylistItem.h"
+#include "prefs/UserDefaults.h"
+#include "subtitle/SubtitleLoader.h"
+#include "ui/MainWindow.h"
+#include "ui/MenuAction.h"
+#include "view/MMovieView.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QThread>
+
+Q_LOGGING_CATEGORY(lcSubtitle, "dashview.subtitle", QtInfoMsg)
+
+namespace {
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("AppController", text);
+}
+
+std::vector<std::filesystem::path> localPaths(const QList<QUrl>& urls)
+{
+    std::vector<std::filesystem::path> paths;
+    for (const QUrl& url : urls)
+        if (url.isLocalFile())
+            paths.emplace_back(url.toLocalFile().toStdString());
+    return paths;
+}
+
+} // namespace
+
+void AppController::initSubtitles()
+{
+    MainWindow& w = *mMainWindow;
+    mSubtitleCommands = std::make_unique<SubtitleCommands>(_defaults, *w.movieView(), *w.mMenuSubtitle);
+    mSubtitleCommands->setReopenSubtitles([this] { reopenSubtitles(); });
+    mSubtitleCommands->buildMenu([this](QAction* item) { performSubtitleMenuItem(item); });
+}
+
+void AppController::performSubtitleMenuItem(QAction* item)
+{
+    SubtitleCommands& commands = *mSubtitleCommands;
+    const int tag = menuTagOf(item);
+    switch (menuActionOf(item)) {
+    case MenuAction::subtitleVisibleAction:
+        commands.changeSubtitleVisible();
+        break;
+    case MenuAction::subtitleLanguageAction:
+        commands.changeSubtitleLanguage(tag);
+        break;
+    case MenuAction::subtitleFontSizeAction:
+        commands.changeSubtitleFontSize(tag);
+        break;
+    case MenuAction::subtitleVMarginAction:
+        commands.changeSubtitleVMargin(tag);
+        break;
+    case MenuAction::subtitleSyncAction:
+        commands.changeSubtitleSync(tag);
+        break;
+    case MenuAction::subtitlePositionAction:
+        commands.subtitlePositionAction(tag);
+        break;
+    case MenuAction::letterBoxHeightAction:
+        commands.letterBoxHeightAction(tag);
+        break;
+    default:
+        break;
+    }
+}
+
+void AppController::reopenSubtitles(int encoding)
+{
+    const std::shared_ptr<PlaylistItem> item = mDisplayPlaylist->currentItem();
+    if (!_movie || !item)
+        return;
+    closeSubtitles();
+    loadSubtitles(item->movieURL(), item->subtitleURLs(), encoding, true);
+}
+
+void AppController::closeSubtitles()
+{
+    ++mSubtitleGeneration;
+    std::set<std::string>& names = mSubtitleCommands->subtitleNameSet();
+    names.clear();
+    for (const auto& track : mSubtitleCommands->subtitles())
+        if (track->isEnabled())
+            names.insert(track->UIName());
+    mMainWindow->movieView()->removeAllSubtitles();
+    mSubtitleCommands->setSubtitles({});
+    mSubtitleCommands->updateSubtitleLanguageMenuItems();
+}
+
+// The files are read and parsed on a thread of their own; the tracks come back to the GUI
+// thread, where a result for a movie that was closed meanwhile is dropped.
+void AppController::loadSubtitles(const QUrl& movieURL, const QList<QUrl>& subtitleURLs, int encoding, bool sameSeries)
+{
+    if (!_defaults.boolForKey(QStringLiteral("SubtitleEnable")))
+        return;
+    SubtitleLoader::Settings settings;
+    settings.defaultEncoding = _defaults.integerForKey(QStringLiteral("SubtitleEncoding"));
+    settings.replaceNewLineWithBR = _defaults.boolForKey(QStringLiteral("SubtitleReplaceNLWithBR"));
+    settings.movieFps = _movie ? _movie->fps() : 0;
+    settings.names = {tr("Unnamed").toStdString(), tr("Unknown Language").toStdString(), tr("External Subtitle").toStdString()};
+    const QString extension = QFileInfo(movieURL.path()).suffix().toLower();
+    const bool embedded = _defaults.boolForKey(QStringLiteral("AutoLoadMKVEmbeddedSubtitles")) && movieURL.isLocalFile()
+                       && (extension == QLatin1String("avi") || extension == QLatin1String("mkv"));
+    const std::filesystem::path moviePath = movieURL.toLocalFile().toStdString();
+    const std::vector<std::filesystem::path> files = localPaths(subtitleURLs);
+    if (!embedded && files.empty())
+        return;
+    if (!sameSeries)
+        mSubtitleCommands->subtitleNameSet().clear();
+    const int generation = mSubtitleGeneration;
+    ++mSubtitleLoadsRunning;
+    QThread* thread = QThread::create([this, settings, embedded, moviePath, files, encoding, generation] {
+        const SubtitleLoader loader(settings);
+        SubtitleTracks tracks;
+        if (embedded) {
+            Error error;
+            if (auto inside = loader.subtitleFromURL(moviePath, encoding, error))
+                tracks = std::move(*inside);
+            else
+                qCInfo(lcSubtitle) << "no subtitles inside the movie:" << QString::fromStdString(error.message);
+        }
+        QString info;
+        if (!files.empty()) {
+            SubtitleLoader::Report report = loader.subtitleFromURLs(files, encoding);
+            if (!report.tracks)
+                info = tr("No Subtitle");
+            else if (report.tracks->empty() || report.textWasCleaned)
+                info = tr("Cannot Read Subtitle") + QLatin1Char(' ') + tr("Reopen with other encodings");
+            if (report.tracks)
+                tracks.insert(tracks.end(), report.tracks->begin(), report.tracks->end());
+        }
+        QMetaObject::invokeMethod(this, [this, tracks = std::move(tracks), info, generation] {
+            --mSubtitleLoadsRunning;
+            if (generation != mSubtitleGeneration || !_movie)
+                return;
+            SubtitleCommands& commands = *mSubtitleCommands;
+            commands.setSubtitles(tracks);
+            commands.updateExternalSubtitleTrackNames();
+            commands.autoenableSubtitles();
+            commands.updateMovieViewSubtitles();
+            commands.updateSubtitleLanguageMenuItems();
+            if (!info.isEmpty())
+                mMainWindow->movieView()->setMessage(info);
+        }, Qt::QueuedConnection);
+    });
+    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    thread->start();
+}

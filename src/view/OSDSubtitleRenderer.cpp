@@ -1,0 +1,42 @@
+#include "view/OSDSubtitleRenderer.h"
+
+#include "view/MMovieOSD.h"
+
+MStyledString OSDSubtitleRenderer::styledString(const SubtitleText& text)
+{
+    MStyledString styled;
+    size_t done = 0;
+    auto appendPlain = [&](size_t end) {
+        if (end > done)
+            styled.text += QString::fromUtf8(text.text.data() + done, static_cast<qsizetype>(end - done));
+        done = std::max(done, end);
+    };
+    for (const SubtitleText::Span& span : text.spans) {
+        appendPlain(span.start);
+        const int start = static_cast<int>(styled.text.size());
+        appendPlain(span.start + span.length);
+        MStyledString::Span converted;
+        converted.start = start;
+        converted.length = static_cast<int>(styled.text.size()) - start;
+        if (span.color)
+            converted.color = QColor(span.color->red, span.color->green, span.color->blue);
+        converted.italic = span.italic;
+        converted.bold = span.bold;
+        styled.spans.push_back(converted);
+    }
+    appendPlain(text.text.size());
+    return styled;
+}
+
+SubtitleImagePtr OSDSubtitleRenderer::makeTexImageForString(const SubtitleText& text)
+{
+    QImage image = _osd.makeTexImageForString(styledString(text));
+    if (image.isNull())
+        return nullptr;
+    return std::make_shared<QImageSubtitle>(std::move(image));
+}
+
+SubtitleImagePtr OSDSubtitleRenderer::makeTexImageForImage(const SubtitleImagePtr& image)
+{
+    return image;
+}

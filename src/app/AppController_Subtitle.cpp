@@ -11,7 +11,6 @@
 #include "view/MMovieView.h"
 
 #include <QAction>
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QThread>
@@ -19,11 +18,6 @@
 Q_LOGGING_CATEGORY(lcSubtitle, "dashview.subtitle", QtInfoMsg)
 
 namespace {
-
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("AppController", text);
-}
 
 std::vector<std::filesystem::path> localPaths(const QList<QUrl>& urls)
 {

@@ -86,12 +86,6 @@ void FFVideoTrack::cleanupTrack()
     _enabled = false;
 }
 
-bool FFVideoTrack::isIndexComplete() const
-{
-    const int entries = avformat_index_get_entries_count(_stream);
-    return entries > 128 || (_stream->nb_frames > 0 && entries >= _stream->nb_frames);
-}
-
 bool FFVideoTrack::putPacket(AVPacket* packet)
 {
     return _packetQueue->putPacket(packet);

@@ -31,8 +31,6 @@ public:
     bool isRunning() const { return _running; }
     // Seconds between pictures by the stream's frame rate (1/30 when it has none).
     double frameDuration() const { return _frameDuration; }
-    // The container's index covers every frame, or has more than 128 entries.
-    bool isIndexComplete() const;
 
     PacketQueue& packetQueue() { return *_packetQueue; }
     ImageQueue& imageQueue() { return *_imageQueue; }

@@ -2,6 +2,7 @@
 
 #include "movie/CommandSlot.h"
 #include "movie/FFAudioTrack.h"
+#include "movie/FFIndexer.h"
 #include "movie/FFVideoTrack.h"
 #include "movie/MovieLog.h"
 #include "movie/PictureClock.h"
@@ -13,7 +14,6 @@ extern "C" {
 
 #include <algorithm>
 #include <chrono>
-#include <cstring>
 #include <thread>
 
 namespace {
@@ -59,9 +59,30 @@ std::unique_ptr<MMovie> MMovie_FFmpeg::create(const std::string& path, MovieInfo
     movie->startMainAudio();
     movie->initPlayback();
     movie->setAspectRatio(movie->aspectRatio());
-    const bool isAvi = std::strstr(movie->_formatContext->iformat->name, "avi") != nullptr;
-    movieLog("needsIndexing: %d", isAvi && !movie->_mainVideoTrack.load()->isIndexComplete() ? 1 : 0);
+    if (options.backgroundIndexing)
+        movie->startIndexer();
     return movie;
+}
+
+void MMovie_FFmpeg::startIndexer()
+{
+    const int streamIndex = _mainVideoTrack.load()->streamIndex();
+    const bool needed = FFIndexer::needsIndexing(_formatContext.get(), streamIndex);
+    movieLog("needsIndexing: %d", needed ? 1 : 0);
+    if (!needed)
+        return;
+    _indexedDuration = 0;
+    _indexing = true;
+    _indexer = FFIndexer::create(*this, _formatContext.get(), streamIndex, _frameReadMutex);
+    if (!_indexer)
+        _indexing = false;
+}
+
+void MMovie_FFmpeg::indexerCaughtUp(bool caughtUp)
+{
+    if (_indexing.exchange(!caughtUp) != caughtUp)
+        return;
+    post(MMovieNotification::IndexedDuration);
 }
 
 MMovie_FFmpeg::MMovie_FFmpeg(const std::string& path, MovieInfo& info)
@@ -124,6 +145,10 @@ void MMovie_FFmpeg::cleanup()
         return;
     _quitRequested = true;
     _commandSlot->cancel();
+    // First: it reaches into the demuxer that the rest of the teardown closes.
+    if (_indexer)
+        _indexer->waitForFinish();
+    _indexer.reset();
     wakeVideoTracks();
     cleanupPlayback();
     cleanupAVCodec();

@@ -13,6 +13,7 @@
 
 class CommandSlot;
 class FFAudioTrack;
+class FFIndexer;
 class FFVideoTrack;
 class PictureClock;
 class PlayLock;
@@ -72,11 +73,18 @@ public:
     // must stop waiting (a request waits, or quit).
     bool waitForAudioRoom() const;
     double lastDecodedTime() const { return _lastDecodedTime; }
+    // From the indexer: it has read all of the file there is, or fell behind it again.
+    void indexerCaughtUp(bool caughtUp);
 
 private:
     enum class ReadResult { Read, QueueFull, EndOfFile };
 
     MMovie_FFmpeg(const std::string& path, MovieInfo& info);
+
+    bool isIndexing() const override { return _indexing; }
+    void startIndexer();
+    // A seek past the indexed part gives the indexer a moment to get there.
+    void waitForIndexer(double target);
 
     bool initAVCodec(int& errorCode, bool digitalAudioOut, const FFDecodingOptions& options);
     void initPlayback();
@@ -146,6 +154,9 @@ private:
     std::unique_ptr<CommandSlot> _commandSlot;
     std::unique_ptr<PlayLock> _playLock;
     std::unique_ptr<PictureClock> _clock;
+    std::unique_ptr<FFIndexer> _indexer;
+    // The indexer is behind the file: seeks are held to the indexed part.
+    std::atomic<bool> _indexing = false;
     // Every use of the demuxer: reads, seeks, index insertions.
     std::mutex _frameReadMutex;
     // The picture hand-out against the tracks' teardown; guards _stillPicture.

@@ -19,6 +19,8 @@ constexpr milliseconds kPlayPoll{10};
 constexpr milliseconds kSeekPoll{3};
 // At the end of the file, a drain that makes no progress for this long is over.
 constexpr auto kDrainStall = std::chrono::seconds(1);
+// The longest a seek past the indexed part waits for the indexer.
+constexpr auto kIndexerWait = std::chrono::seconds(2);
 } // namespace
 
 void MMovie_FFmpeg::playThreadFunc()
@@ -179,12 +181,24 @@ bool MMovie_FFmpeg::drainAfterEndOfFile()
 // of the movie (false).
 bool MMovie_FFmpeg::reachable(double& target)
 {
+    waitForIndexer(target);
     if (isIndexing() && target > _indexedDuration && _indexedDuration < duration())
         target = _indexedDuration;
     if (target <= duration())
         return true;
     _fileEnded = true;
     return false;
+}
+
+// Reopening a recording at its last place comes right after the open, before the indexer
+// got there; it reads far faster than real time, so a short wait usually spares the jump
+// back to the indexed part.
+void MMovie_FFmpeg::waitForIndexer(double target)
+{
+    const auto deadline = std::chrono::steady_clock::now() + kIndexerWait;
+    while (isIndexing() && target > _indexedDuration && _indexedDuration < duration() && !interrupted(Interrupt::Seek)
+        && std::chrono::steady_clock::now() < deadline)
+        _commandSlot->waitForRequest(kSeekPoll, Interrupt::Seek);
 }
 
 // While playing, a seek lands on a key frame and play goes on from there.

@@ -17,13 +17,13 @@ struct MoviePlayer {
     // Waits are generous: the sanitizer builds run several times slower.
     static constexpr double kWait = 20;
 
-    explicit MoviePlayer(const std::string& path, double refreshRate = 60)
+    explicit MoviePlayer(const std::string& path, double refreshRate = 60, const FFDecodingOptions& options = {})
     {
         MovieInfo info;
         Error error;
         if (!MMovie::getMovieInfo(info, path, error))
             throw std::runtime_error("probe failed: " + path);
-        movie = MMovie_FFmpeg::create(path, std::move(info), false, error);
+        movie = MMovie_FFmpeg::create(path, std::move(info), false, error, options);
         if (!movie)
             throw std::runtime_error("movie failed: " + path);
         movie->addObserver(&recorder);
@@ -45,6 +45,17 @@ struct MoviePlayer {
     bool waitForPicture(double from, double to, size_t after = 0) const
     {
         return display->waitFor([&](const Shown& s) { return s.pictureTime >= from && s.pictureTime <= to; }, kWait, after);
+    }
+
+    // Until the background indexer has read the whole file (at once without one).
+    bool waitUntilIndexed() const
+    {
+        for (int i = 0; i < kWait * 100; ++i) {
+            if (movie->indexedDuration() == movie->duration())
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
     }
 
     // Until no picture came for a while: a paused movie shows nothing more.

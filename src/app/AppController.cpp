@@ -1,4 +1,5 @@
 #include "app/AppController.h"
+#include "app/AppLog.h"
 
 #include "app/ControlPanelBridge.h"
 #include "app/HelpWindows.h"
@@ -43,7 +44,7 @@ AppController::AppController(UserDefaults& defaults, MovieFactory& movieFactory,
     , mSystemVolume(std::make_unique<SystemVolume_ALSA>())
     , mDigitalAudioOut(std::make_unique<NoDigitalAudioOut>())
 {
-    qInfo() << "[AppController] init..";
+    qCDebug(lcApp) << "[AppController] init..";
     initTarvoxData();
 }
 
@@ -70,7 +71,7 @@ void AppController::awakeFromNib()
 {
     if (!mIsFirstStart)
         return;
-    qInfo() << "[AppController] awakeFromNib..";
+    qCDebug(lcApp) << "[AppController] awakeFromNib..";
     mMainWindow = std::make_unique<MainWindow>();
     mHelpWindows = std::make_unique<HelpWindows>(mMainWindow.get());
     mMainWindow->fileListModel()->setPlaylist(mDisplayPlaylist.get());
@@ -204,7 +205,7 @@ QString AppController::languageText(const QString& key) const
 void AppController::showSheetAlert(const QString& languageKey)
 {
     const QString text = languageText(languageKey);
-    qInfo().noquote() << "alert:" << text;
+    qCDebug(lcApp).noquote() << "alert:" << text;
     auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("dashview"), text, QMessageBox::NoButton, mMainWindow.get());
     box->addButton(languageText(QStringLiteral("ok")), QMessageBox::AcceptRole);
     box->setAttribute(Qt::WA_DeleteOnClose);

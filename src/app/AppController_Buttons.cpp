@@ -1,4 +1,5 @@
 #include "app/AppController.h"
+#include "app/AppLog.h"
 
 #include "dashcam/DivisionLog.h"
 #include "playlist/Playlist.h"
@@ -53,7 +54,7 @@ void AppController::setButtonItem()
         return;
     // The folder the user chose: the recording's path without its last component.
     const QString folder = QDir::toNativeSeparators(mCurrFileURL.adjusted(QUrl::RemoveFilename | QUrl::StripTrailingSlash).path());
-    qInfo() << "---> URL :" << folder;
+    qCDebug(lcApp) << "---> URL :" << folder;
     w.mBtnFileOpen->setText(folder);
     w.mBtnFileOpen->setToolTip(folder);
 }
@@ -99,14 +100,14 @@ void AppController::setButtonToolTipItem()
 
 void AppController::touchBtnFileList()
 {
-    qInfo() << "touchBtnFileList..";
+    qCDebug(lcApp) << "touchBtnFileList..";
     mIsMapMode = false;
     refreshUIItem();
 }
 
 void AppController::touchBtnMap()
 {
-    qInfo() << "touchBtnMap..";
+    qCDebug(lcApp) << "touchBtnMap..";
     mIsMapMode = true;
     refreshUIItem();
 }
@@ -139,7 +140,7 @@ void AppController::setControlButtonsEnabled(bool enabled)
 
 void AppController::touchBtnSetup()
 {
-    qInfo() << "touchBtnSetup..";
+    qCDebug(lcApp) << "touchBtnSetup..";
     if (!mSetupPanel)
         mSetupPanel = std::make_unique<SetupPanel>(mMainWindow.get());
     if (!mSetupPanel->isVisible())

@@ -1,4 +1,5 @@
 #include "app/AppController.h"
+#include "app/AppLog.h"
 
 #include "prefs/UserDefaults.h"
 #include "ui/MainWindow.h"
@@ -54,6 +55,6 @@ void AppController::saveCurrentImage(int tag)
 // The toolbar's capture saves the picture as the menu's plain item does.
 void AppController::touchBtnCapture()
 {
-    qInfo() << "touchBtnCapture..";
+    qCDebug(lcApp) << "touchBtnCapture..";
     saveCurrentImage(0);
 }

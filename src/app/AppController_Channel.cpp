@@ -1,4 +1,5 @@
 #include "app/AppController.h"
+#include "app/AppLog.h"
 
 #include "movie/MMovie.h"
 #include "ui/MainWindow.h"
@@ -13,13 +14,13 @@ constexpr int kChannelSwitchDelayMs = 500;
 
 void AppController::touchBtn1ch()
 {
-    qInfo() << "touchBtn1ch..";
+    qCDebug(lcApp) << "touchBtn1ch..";
     switchCamera(true);
 }
 
 void AppController::touchBtn2ch()
 {
-    qInfo() << "touchBtn2ch..";
+    qCDebug(lcApp) << "touchBtn2ch..";
     switchCamera(false);
 }
 

@@ -1,4 +1,5 @@
 #include "app/AppController.h"
+#include "app/AppLog.h"
 
 #include "dashcam/RecordingName.h"
 #include "playlist/Playlist.h"
@@ -17,16 +18,16 @@ constexpr int kDoubleClickOpenDelayMs = 300;
 
 void AppController::setTableViewItem()
 {
-    qInfo() << "-----> File play List cnt :" << _playlist->count();
+    qCDebug(lcApp) << "-----> File play List cnt :" << _playlist->count();
     mRecordingFilter.rebuildDisplayPlaylist(*_playlist, *mDisplayPlaylist);
-    qInfo() << "DisplayPlaylist CNT :" << mDisplayPlaylist->count();
+    qCDebug(lcApp) << "DisplayPlaylist CNT :" << mDisplayPlaylist->count();
     mCurrPlayFileCnt = ::currentPlayFileCnt(*mDisplayPlaylist);
     mMainWindow->fileListModel()->reload(int(mCurrPlayFileCnt));
 }
 
 void AppController::doubleClickTableViewRow(int row)
 {
-    qInfo() << "tableViewDoubleClick.." << row;
+    qCDebug(lcApp) << "tableViewDoubleClick.." << row;
     if (mDoubleClickPending)
         return;
     disableControlButton();
@@ -55,19 +56,19 @@ void AppController::openChosenItem(const std::shared_ptr<PlaylistItem>& item)
 
 void AppController::touchBtnFileTypeN()
 {
-    qInfo() << "touchBtnFileTypeN..";
+    qCDebug(lcApp) << "touchBtnFileTypeN..";
     touchBtnFileType(QStringLiteral("N"));
 }
 
 void AppController::touchBtnFileTypeE()
 {
-    qInfo() << "touchBtnFileTypeE..";
+    qCDebug(lcApp) << "touchBtnFileTypeE..";
     touchBtnFileType(QStringLiteral("E"));
 }
 
 void AppController::touchBtnFileTypeP()
 {
-    qInfo() << "touchBtnFileTypeP..";
+    qCDebug(lcApp) << "touchBtnFileTypeP..";
     touchBtnFileType(QStringLiteral("P"));
 }
 

@@ -1,4 +1,5 @@
 #include "app/AppController.h"
+#include "app/AppLog.h"
 
 #include "app/DataSizeText.h"
 #include "app/MenuValidation.h"
@@ -208,13 +209,13 @@ void AppController::updateDecoderUI()
 {
     QToolButton* button = mMainWindow->_decoderButton;
     if (!_movie) {
-        qInfo() << "MOVIE NULL..";
+        qCDebug(lcApp) << "MOVIE NULL..";
         button->setIcon(QIcon());
         button->setToolTip(QString());
         button->setEnabled(false);
         return;
     }
-    qInfo() << "MOVIE NOT NULL..";
+    qCDebug(lcApp) << "MOVIE NOT NULL..";
     // Every movie is decoded by the engine's own FFmpeg movie so far.
     button->setIcon(artworkIcon(QStringLiteral("MainFFMPEG")));
     button->setToolTip(tr("Decoder: %1").arg(QString::fromStdString(_movie->name())));

@@ -1,4 +1,5 @@
 #include "app/AppController.h"
+#include "app/AppLog.h"
 
 #include "app/MovieFactory.h"
 #include "app/UnlistedMovies.h"
@@ -166,7 +167,7 @@ void AppController::showNothingToOpenAlert(const QStringList& paths)
         }
     }
     const QString text = reasons.join('\n');
-    qInfo().noquote() << "nothing to open:" << text;
+    qCDebug(lcApp).noquote() << "nothing to open:" << text;
     auto* box = new QMessageBox(QMessageBox::Warning, tr("Nothing to open"), text, QMessageBox::Ok, mMainWindow.get());
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::WindowModal);
@@ -180,21 +181,21 @@ void AppController::readTelemetry(const std::filesystem::path& path)
     mTelemetry = readRecordingTelemetry(path.string());
     switch (mTelemetry.source) {
     case RecordingTelemetry::Source::Index:
-        qInfo() << "ON IDX DATA..";
+        qCDebug(lcApp) << "ON IDX DATA..";
         break;
     case RecordingTelemetry::Source::Walk:
-        qInfo() << "OFF IDX DATA..";
-        qInfo() << "00dcArr Cnt:" << mTelemetry.mData00dcFourCCArr.size();
+        qCDebug(lcApp) << "OFF IDX DATA..";
+        qCDebug(lcApp) << "00dcArr Cnt:" << mTelemetry.mData00dcFourCCArr.size();
         break;
     case RecordingTelemetry::Source::None:
-        qInfo() << "OFF IDX DATA..";
+        qCDebug(lcApp) << "OFF IDX DATA..";
         break;
     }
 }
 
 bool AppController::openCurrentPlaylistItem()
 {
-    qInfo() << "openCurrentPlaylistItem..";
+    qCDebug(lcApp) << "openCurrentPlaylistItem..";
     const std::shared_ptr<PlaylistItem> item = mDisplayPlaylist->currentItem();
     mTelemetry.clear();
     if (!item)
@@ -205,7 +206,7 @@ bool AppController::openCurrentPlaylistItem()
         return false;
     mIsRunning = true;
     mCurrPlayFileCnt = mDisplayPlaylist->getindexWithItem(item);
-    qInfo() << "Current File Cnt :" << mCurrPlayFileCnt;
+    qCDebug(lcApp) << "Current File Cnt :" << mCurrPlayFileCnt;
     showChosenCamera();
     refreshUIItem();
     mMainWindow->dashboardView()->setGSensorSeries(mTelemetry.mData04stGSensorXArr, mTelemetry.mData04stGSensorYArr,
@@ -265,7 +266,7 @@ void AppController::closeMovie()
 {
     if (!_movie)
         return;
-    qInfo() << "CLOSE MOVIE..START";
+    qCDebug(lcApp) << "CLOSE MOVIE..START";
     _movie->setRate(0);
     stopSystemActivityTimer();
     const float current = _movie->currentTime();
@@ -284,7 +285,7 @@ void AppController::closeMovie()
     mMainWindow->movieView()->setMessage(QString());
     updateUI();
     mIsRunning = false;
-    qInfo() << "CLOSE MOVIE..END";
+    qCDebug(lcApp) << "CLOSE MOVIE..END";
 }
 
 void AppController::clearReadouts()
@@ -306,7 +307,7 @@ void AppController::showOpenAlert(const QString& errorText, const QUrl& url)
 {
     const QString path = url.isLocalFile() ? url.toLocalFile() : url.toString();
     const QString text = QStringLiteral("%1\n\n%2").arg(errorText, path);
-    qInfo().noquote() << "Cannot open file:" << text;
+    qCDebug(lcApp).noquote() << "Cannot open file:" << text;
     emit alertShown(QStringLiteral("Cannot open file"));
     // Recordings skipped one after another are listed in the one alert still up.
     if (mOpenAlert) {

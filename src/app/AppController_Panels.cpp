@@ -1,4 +1,5 @@
 #include "app/AppController.h"
+#include "app/AppLog.h"
 
 #include "app/ControlPanelBridge.h"
 #include "movie/MMovie.h"
@@ -43,7 +44,7 @@ void AppController::initPanelItems()
 
 void AppController::controlPanelAction()
 {
-    qInfo() << "touchBtnViewer..";
+    qCDebug(lcApp) << "touchBtnViewer..";
     if (!mControlPanel) {
         mControlPanelBridge = std::make_unique<ControlPanelBridge>(*this);
         mControlPanel = std::make_unique<ControlPanel>(*mControlPanelBridge, _defaults);

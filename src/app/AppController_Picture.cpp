@@ -1,4 +1,5 @@
 #include "app/AppController.h"
+#include "app/AppLog.h"
 
 #include "app/PlaybackText.h"
 #include "movie/MMovie.h"
@@ -42,7 +43,7 @@ void AppController::toggleVideoTurn(bool& turn, bool& otherTurn, void (MMovieVie
 
 void AppController::tarvoxVideoColorControlsAction(int tag)
 {
-    qInfo() << "videoColorControlsAction..";
+    qCDebug(lcApp) << "videoColorControlsAction..";
     MainWindow& w = *mMainWindow;
     MMovieView& view = *w.movieView();
     switch (tag) {
@@ -82,7 +83,7 @@ void AppController::resetColorSliderItem()
 
 void AppController::touchBtnPrint()
 {
-    qInfo() << "touchBtnPrint..";
+    qCDebug(lcApp) << "touchBtnPrint..";
     if (!_movie) {
         showSheetAlert(QStringLiteral("msg_no_file_is_currently_played"));
         return;

@@ -1,4 +1,5 @@
 #include "app/AppController.h"
+#include "app/AppLog.h"
 
 #include "app/MovieNotificationBridge.h"
 #include "app/PlaybackText.h"
@@ -95,7 +96,7 @@ void AppController::movieEnded(quint64 serial)
 {
     if (!isCurrentMovie(serial))
         return;
-    qInfo() << "movieEnded..";
+    qCDebug(lcApp) << "movieEnded..";
     updateTimeUI();
     updatePlayUI();
     disableControlButton();
@@ -349,7 +350,7 @@ void AppController::setRangeRepeatRange(double location, double length)
 
 void AppController::touchBtnStop()
 {
-    qInfo() << "touchBtnStop..";
+    qCDebug(lcApp) << "touchBtnStop..";
     if (!_movie)
         return;
     closeMovie();

@@ -13,9 +13,10 @@
 #include <QAction>
 #include <QFileInfo>
 #include <QLoggingCategory>
-#include <QThread>
+#include <QFutureWatcher>
+#include <QtConcurrent/QtConcurrentRun>
 
-Q_LOGGING_CATEGORY(lcSubtitle, "dashview.subtitle", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcSubtitle, "dashview.subtitle", QtWarningMsg)
 
 namespace {
 
@@ -26,6 +27,35 @@ std::vector<std::filesystem::path> localPaths(const QList<QUrl>& urls)
         if (url.isLocalFile())
             paths.emplace_back(url.toLocalFile().toStdString());
     return paths;
+}
+
+struct LoadedSubtitles {
+    enum class Files { read, none, unreadable };
+    SubtitleTracks tracks;
+    Files files = Files::read;
+};
+
+LoadedSubtitles loadSubtitleTracks(const SubtitleLoader& loader, bool embedded, const std::filesystem::path& moviePath,
+                                   const std::vector<std::filesystem::path>& files, int encoding)
+{
+    LoadedSubtitles loaded;
+    if (embedded) {
+        Error error;
+        if (auto inside = loader.subtitleFromURL(moviePath, encoding, error))
+            loaded.tracks = std::move(*inside);
+        else
+            qCInfo(lcSubtitle) << "no subtitles inside the movie:" << QString::fromStdString(error.message);
+    }
+    if (files.empty())
+        return loaded;
+    SubtitleLoader::Report report = loader.subtitleFromURLs(files, encoding);
+    if (!report.tracks)
+        loaded.files = LoadedSubtitles::Files::none;
+    else if (report.tracks->empty() || report.textWasCleaned)
+        loaded.files = LoadedSubtitles::Files::unreadable;
+    if (report.tracks)
+        loaded.tracks.insert(loaded.tracks.end(), report.tracks->begin(), report.tracks->end());
+    return loaded;
 }
 
 } // namespace
@@ -91,8 +121,8 @@ void AppController::closeSubtitles()
     mSubtitleCommands->updateSubtitleLanguageMenuItems();
 }
 
-// The files are read and parsed on a thread of their own; the tracks come back to the GUI
-// thread, where a result for a movie that was closed meanwhile is dropped.
+// The files are read and parsed off the GUI thread; the tracks come back to the GUI thread,
+// where a result for a movie that was closed meanwhile is dropped.
 void AppController::loadSubtitles(const QUrl& movieURL, const QList<QUrl>& subtitleURLs, int encoding, bool sameSeries)
 {
     if (!_defaults.boolForKey(QStringLiteral("SubtitleEnable")))
@@ -113,40 +143,27 @@ void AppController::loadSubtitles(const QUrl& movieURL, const QList<QUrl>& subti
         mSubtitleCommands->subtitleNameSet().clear();
     const int generation = mSubtitleGeneration;
     ++mSubtitleLoadsRunning;
-    QThread* thread = QThread::create([this, settings, embedded, moviePath, files, encoding, generation] {
-        const SubtitleLoader loader(settings);
-        SubtitleTracks tracks;
-        if (embedded) {
-            Error error;
-            if (auto inside = loader.subtitleFromURL(moviePath, encoding, error))
-                tracks = std::move(*inside);
-            else
-                qCInfo(lcSubtitle) << "no subtitles inside the movie:" << QString::fromStdString(error.message);
-        }
-        QString info;
-        if (!files.empty()) {
-            SubtitleLoader::Report report = loader.subtitleFromURLs(files, encoding);
-            if (!report.tracks)
-                info = tr("No Subtitle");
-            else if (report.tracks->empty() || report.textWasCleaned)
-                info = tr("Cannot Read Subtitle") + QLatin1Char(' ') + tr("Reopen with other encodings");
-            if (report.tracks)
-                tracks.insert(tracks.end(), report.tracks->begin(), report.tracks->end());
-        }
-        QMetaObject::invokeMethod(this, [this, tracks = std::move(tracks), info, generation] {
-            --mSubtitleLoadsRunning;
-            if (generation != mSubtitleGeneration || !_movie)
-                return;
-            SubtitleCommands& commands = *mSubtitleCommands;
-            commands.setSubtitles(tracks);
-            commands.updateExternalSubtitleTrackNames();
-            commands.autoenableSubtitles();
-            commands.updateMovieViewSubtitles();
-            commands.updateSubtitleLanguageMenuItems();
-            if (!info.isEmpty())
-                mMainWindow->movieView()->setMessage(info);
-        }, Qt::QueuedConnection);
+    auto* watcher = new QFutureWatcher<LoadedSubtitles>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, generation] {
+        watcher->deleteLater();
+        --mSubtitleLoadsRunning;
+        if (generation != mSubtitleGeneration || !_movie)
+            return;
+        const LoadedSubtitles loaded = watcher->result();
+        SubtitleCommands& commands = *mSubtitleCommands;
+        commands.setSubtitles(loaded.tracks);
+        commands.updateExternalSubtitleTrackNames();
+        commands.autoenableSubtitles();
+        commands.updateMovieViewSubtitles();
+        commands.updateSubtitleLanguageMenuItems();
+        if (loaded.files == LoadedSubtitles::Files::none)
+            mMainWindow->movieView()->setMessage(tr("No Subtitle"));
+        else if (loaded.files == LoadedSubtitles::Files::unreadable)
+            mMainWindow->movieView()->setMessage(tr("Cannot Read Subtitle") + QLatin1Char(' ') + tr("Reopen with other encodings"));
     });
-    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-    thread->start();
+    // The job holds no reference to the controller: it may outlive it (the watcher then
+    // goes with the controller and the result is dropped).
+    watcher->setFuture(QtConcurrent::run([settings, embedded, moviePath, files, encoding] {
+        return loadSubtitleTracks(SubtitleLoader(settings), embedded, moviePath, files, encoding);
+    }));
 }

@@ -1,4 +1,5 @@
 #include "app/EngineMovieFactory.h"
+#include "app/AppLog.h"
 
 #include "movie/MMovie.h"
 #include "movie/MMovie_FFmpeg.h"
@@ -8,7 +9,7 @@
 
 std::unique_ptr<MMovie> EngineMovieFactory::movieFromURL(const QUrl& url, Error& error)
 {
-    qInfo() << "99-1. Movie open..";
+    qCDebug(lcApp) << "99-1. Movie open..";
     const std::string path = url.isLocalFile() ? QFile::encodeName(url.toLocalFile()).toStdString() : url.toString().toStdString();
     MovieInfo info;
     if (!MMovie::getMovieInfo(info, path, error))

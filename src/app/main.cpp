@@ -17,7 +17,7 @@
 #include <cstring>
 
 namespace {
-Q_LOGGING_CATEGORY(lcMovie, "dashview.movie", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcMovie, "dashview.movie", QtWarningMsg)
 
 void forwardMovieTrace(const char* line)
 {

@@ -4,7 +4,7 @@
 
 #include <QLoggingCategory>
 
-Q_LOGGING_CATEGORY(lcRecordingName, "dashview.recording", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcRecordingName, "dashview.recording", QtWarningMsg)
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <optional>
 #include <string_view>
 
-Q_LOGGING_CATEGORY(lcTelemetry, "dashview.telemetry", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcTelemetry, "dashview.telemetry", QtWarningMsg)
 
 namespace {
 constexpr int64_t kMoviBase = 4104;        // the list type `movi`; index offsets count from here

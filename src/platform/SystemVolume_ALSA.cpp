@@ -1,5 +1,6 @@
 #include "platform/SystemVolume_ALSA.h"
 
+#include "platform/AlsaErrorLog.h"
 #include "platform/VolumeRounding.h"
 
 #include <alsa/asoundlib.h>
@@ -67,6 +68,7 @@ bool readRaw(snd_mixer_elem_t* elem, long& raw)
 SystemVolume_ALSA::SystemVolume_ALSA(std::string mixerName)
     : mMixerName(std::move(mixerName))
 {
+    routeAlsaErrorsToLog();
 }
 
 float SystemVolume_ALSA::levelFromRaw(long raw, long minimum, long maximum)

@@ -14,7 +14,7 @@
 
 #include <algorithm>
 
-Q_LOGGING_CATEGORY(lcPlaylist, "dashview.playlist", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcPlaylist, "dashview.playlist", QtWarningMsg)
 
 namespace {
 

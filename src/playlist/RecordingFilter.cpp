@@ -4,7 +4,7 @@
 
 #include <QLoggingCategory>
 
-Q_LOGGING_CATEGORY(lcRecordingFilter, "dashview.filelist", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcRecordingFilter, "dashview.filelist", QtWarningMsg)
 
 FilterToggle decideFilterToggle(const QString& type, const Playlist& fullList, const Playlist& displayList,
                                 bool isRunning)

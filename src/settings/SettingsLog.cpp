@@ -1,3 +1,3 @@
 #include "settings/SettingsLog.h"
 
-Q_LOGGING_CATEGORY(lcSettings, "dashview.settings", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcSettings, "dashview.settings", QtWarningMsg)

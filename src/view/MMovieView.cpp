@@ -3,6 +3,7 @@
 #include "movie/MMovie.h"
 #include "view/MovieGLWidget.h"
 #include "view/MovieGeometry.h"
+#include "view/ViewLog.h"
 
 #include <QPainter>
 #include <QScreen>
@@ -35,7 +36,7 @@ MMovieView::MMovieView(QWidget* parent)
     : QWidget(parent)
     , mLogo(renderLogo())
 {
-    qInfo("[MMovieView] awakeFromNib..");
+    qCDebug(lcView, "[MMovieView] awakeFromNib..");
     setAttribute(Qt::WA_OpaquePaintEvent);
     initSubtitleOSD();
     if (MovieGLWidget::isAvailable()) {

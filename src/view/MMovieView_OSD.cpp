@@ -1,4 +1,5 @@
 #include "view/MMovieView.h"
+#include "view/ViewLog.h"
 
 #include <QDebug>
 #include <QFileInfo>
@@ -49,7 +50,7 @@ void MMovieView::setMessage(const QString& message)
 
 void MMovieView::setAttributedMessage(const MStyledString& message)
 {
-    qInfo().noquote() << "setAttributedMessage:" << message.text;
+    qCDebug(lcView).noquote() << "setAttributedMessage:" << message.text;
     if (message.isEmpty()) {
         hideMessage();
         return;

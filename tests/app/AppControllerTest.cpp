@@ -17,6 +17,7 @@
 #include "TempDir.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -27,11 +28,16 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBrowser>
+#include <QThreadPool>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -316,6 +322,29 @@ TEST_F(AppControllerTest, AMovieNamedOnItsOwnIsPlayedWhetherARecordingOrNot)
     controller->openPathsFromSystem({cardPath});
     EXPECT_EQ(controller->displayPlaylist().count(), 4);
     EXPECT_EQ(controller->mainWindow()->movieView()->message(), "3 other movies can be opened by name");
+}
+
+TEST_F(AppControllerTest, AWindowClosedWhileSubtitlesLoadLeavesTheLoadToEndAlone)
+{
+    // A subtitle file that is a pipe holds its load until the pipe is written.
+    const std::filesystem::path pipe = folder.path() / "card/moe0_x_1_y_z.srt";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    ASSERT_TRUE(controller->openPathsFromSystem({cardPath + "/moe0_x_1_y_z.avi"}));
+    controller->openSubtitleFiles({QUrl::fromLocalFile(QString::fromStdString(pipe.string()))});
+    ASSERT_TRUE(controller->subtitlesLoading());
+    controller.reset();
+
+    // The file is opened more than once (its kind is sniffed first): each open gets an empty pipe.
+    bool read = false;
+    for (QDeadlineTimer deadline(5000); !deadline.hasExpired() && !QThreadPool::globalInstance()->waitForDone(10);) {
+        const int writer = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+        read = read || writer >= 0;
+        if (writer >= 0)
+            ::close(writer);
+    }
+    EXPECT_TRUE(read) << "the load never read the subtitle file";
+    EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(0));
+    QTest::qWait(100);
 }
 
 } // namespace

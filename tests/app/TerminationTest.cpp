@@ -34,7 +34,7 @@ TEST(Termination, SigtermAndSigintEndAPlayingProgramWithinTwoSecondsAndKeepTheLa
         QProcess program;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("XDG_CONFIG_HOME", configHome);
-        environment.insert("QT_LOGGING_RULES", "default.info=true");
+        environment.insert("QT_LOGGING_RULES", "dashview.app.debug=true");
         program.setProcessEnvironment(environment);
         program.setProcessChannelMode(QProcess::MergedChannels);
         program.start(buildPath("src/app/dashview"), {QString::fromStdString(recording.string())});

@@ -4,8 +4,8 @@
 set -euo pipefail
 
 PACKAGES=(
-  # toolchain
-  build-essential cmake ninja-build pkg-config git
+  # toolchain, and what the Debian package is made with
+  build-essential cmake ninja-build pkg-config git dpkg-dev file
   # Qt 6
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libqt6svg6-dev qt6-svg-dev
   qt6-multimedia-dev qt6-image-formats-plugins qt6-qpa-plugins libqt6svg6
@@ -16,7 +16,7 @@ PACKAGES=(
   # subtitles, settings, archives
   libebml-dev libmatroska-dev zlib1g-dev libicu-dev libuchardet-dev libarchive-dev
   # tests
-  libgtest-dev libgmock-dev xvfb xauth libgl1-mesa-dri libegl-mesa0 dbus dbus-x11 gpsbabel
+  libgtest-dev libgmock-dev xvfb xauth libgl1-mesa-dri libegl-mesa0 dbus dbus-x11 gpsbabel openssl
   # fonts for every interface language
   fonts-dejavu-core fonts-noto-cjk
 )

@@ -5,15 +5,20 @@
 #include "app/HelpWindows.h"
 #include "app/MovieFactory.h"
 #include "app/MovieNotificationBridge.h"
+#include "app/MprisBridge.h"
 #include "app/PlaybackText.h"
 #include "app/SubtitleCommands.h"
 #include "movie/MMovie.h"
 #include "platform/MapView.h"
+#include "platform/MediaKeys.h"
+#include "platform/RemoteControl.h"
+#include "platform/SessionBus.h"
 #include "platform/NoDigitalAudioOut.h"
 #include "platform/ScreenSaverInhibitor.h"
 #include "platform/SystemVolume_ALSA.h"
 #include "playlist/Playlist.h"
 #include "prefs/QVLanguageManager.h"
+#include "prefs/UpdateChecker.h"
 #include "prefs/UserDefaults.h"
 #include "settings/SetupPanel.h"
 #include "ui/ControlPanel.h"
@@ -50,6 +55,8 @@ AppController::AppController(UserDefaults& defaults, MovieFactory& movieFactory,
 
 AppController::~AppController()
 {
+    cleanupRemoteControl();
+    mMprisBridge.reset();
     closeMovie();
 }
 
@@ -89,6 +96,8 @@ void AppController::awakeFromNib()
     initUIItem();
     refreshUIItem();
     showDashboard();
+    initRemoteControl();
+    publishOnBus(sessionBusIfRunning());
     mIsFirstStart = false;
 }
 
@@ -157,6 +166,7 @@ void AppController::applicationWillFinishLaunching()
     setAlwaysOnTopEnabled(false);
     updateUI();
     loadLastPlayedMovieInfo();
+    checkForUpdatesOnStartup();
 }
 
 void AppController::applicationDidFinishLaunching()
@@ -172,6 +182,7 @@ void AppController::applicationDidFinishLaunching()
 
 void AppController::applicationWillTerminate()
 {
+    cleanupRemoteControl();
     closeMovie();
     saveLastPlayedMovieInfo();
     _defaults.synchronize();

@@ -22,6 +22,10 @@ class ControlPanel;
 class ControlPanelBridge;
 class HUDPanel;
 class MainWindow;
+class MediaKeys;
+class MprisBridge;
+class QDBusConnection;
+class RemoteControl;
 class PlaylistController;
 class QAction;
 class QDialog;
@@ -41,6 +45,8 @@ class FileDivisionPanel;
 class SystemVolume;
 class SetupPanel;
 class SubtitleCommands;
+class UpdateChecker;
+struct UpdateReply;
 class UserDefaults;
 
 // The one central object: owns the open movie, the full and displayed recording lists, the
@@ -244,7 +250,29 @@ public:
     void desktopBackgroundAction() override;
     void scrollWheelAction(QWheelEvent* event) override;
 
+    // Remote control: media keys while the application is active and the preference is on,
+    // and the media-player interface on the given bus (the session bus at start-up).
+    void publishOnBus(const QDBusConnection& bus);
+    MprisBridge* mprisBridge() const { return mMprisBridge.get(); }
+    void remoteButton(int button, bool pressedDown);
+    void startRemoteControl();
+    void stopRemoteControl();
+    bool isRemoteControlListening() const;
+    void applicationWillBecomeActive();
+    void applicationWillResignActive();
+
+    // Update check: at start-up when the interval has passed, or when the user asks; only
+    // with an endpoint set in the user defaults.
+    bool canCheckForUpdates() const;
+    void checkForUpdatesOnStartup();
+    void checkForUpdates(bool askedFor);
+    UpdateChecker& updateChecker();
+
 signals:
+    void lastUpdateCheckTimeChanged();
+    // What a media player publishes changed: playback, volume or the movie.
+    void playerStateChanged();
+    void movieTimeChanged(double seconds);
     // Emitted with the text of every alert the controller shows (for the log and for tests).
     void alertShown(const QString& text);
 
@@ -315,6 +343,17 @@ private:
     void rememberAudioTracks();
     bool isCurrentlyDigitalAudioOut() const;
     void stepVolume(int direction, Qt::KeyboardModifiers modifiers);
+    void initRemoteControl();
+    void cleanupRemoteControl();
+    void remoteControlCommand(int button);
+    void remoteControlPlusAction();
+    void remoteControlMinusAction();
+    void remoteControlPlayAction();
+    void updateCheckFinished(const UpdateReply& reply);
+    QMessageBox* makeUpdateAlert(const QString& title, const QString& message);
+    void openUpdateAlert(QMessageBox* box);
+    void showUpdateAlert(const QString& title, const QString& message);
+    void showNewVersionAlert(const UpdateReply& reply);
 
     UserDefaults& _defaults;
     MovieFactory& mMovieFactory;
@@ -373,6 +412,12 @@ private:
     bool mIsMuted = false;
     std::set<int> _audioTrackIndexSet;
     int mWheelRemainder = 0;
+
+    std::unique_ptr<RemoteControl> _remoteControl;
+    std::unique_ptr<MediaKeys> mMediaKeys;
+    std::unique_ptr<MprisBridge> mMprisBridge;
+    std::unique_ptr<UpdateChecker> mUpdateChecker;
+    bool mUpdateCheckAskedFor = false;
 
     // Panels last: they are destroyed before the main window they float over.
     std::unique_ptr<ControlPanelBridge> mControlPanelBridge;

@@ -199,6 +199,7 @@ void AppController::scrollWheelAction(int angleDeltaY, Qt::KeyboardModifiers mod
 
 void AppController::updateVolumeUI()
 {
+    emit playerStateChanged();
     double level = 0;
     bool muted = isMuted();
     if (!_audioDeviceSupportsDigital && isUpdateSystemVolume()) {

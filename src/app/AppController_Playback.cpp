@@ -76,6 +76,7 @@ void AppController::movieCurrentTimeChanged(quint64 serial)
         _movie->gotoTime(float(slider.repeatBeginning()));
     updateTimeUI();
     checkCurrTimeAction(current);
+    emit movieTimeChanged(current);
 
     if (!mIsEnableControlButton) {
         if (current <= kEdgeGuardSeconds)
@@ -149,6 +150,7 @@ void AppController::updatePlayUI()
     updatePlayMenuItem(playing);
     if (mPlaylistController)
         mPlaylistController->setPlaying(playing);
+    emit playerStateChanged();
 }
 
 void AppController::setMessage(const QString& message)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/SessionBus.h"
+
 #include <QDBusConnection>
 #include <QObject>
 #include <QSet>
@@ -18,7 +20,7 @@ public:
     static const QString kPath;
     static const QString kInterface;
 
-    explicit ScreenSaverInhibitor(const QDBusConnection& bus = QDBusConnection::sessionBus(), QObject* parent = nullptr);
+    explicit ScreenSaverInhibitor(const QDBusConnection& bus = sessionBusIfRunning(), QObject* parent = nullptr);
     ~ScreenSaverInhibitor() override;
 
     // Called every second while a movie is open, and when playback starts or stops.

@@ -96,6 +96,10 @@ std::vector<PreferenceKey> makeTable()
         boolKey("UpdateSystemVolume", false),
         intKey("UpdateCheckInterval", 2),
         key("LastUpdateCheckTime", Type::Date, QDateTime::fromSecsSinceEpoch(0, QTimeZone::utc())),
+        // Where the update check asks for the latest version, and the page that offers it;
+        // empty: no update check.
+        textKey("UpdateCheckURL"),
+        textKey("UpdateHomepageURL"),
         unregisteredKey("USER_LANG1", Type::Text),
         unregisteredKey("Playlist", Type::Data),
         unregisteredKey("LastPlayedMovieTime", Type::Float),

@@ -15,6 +15,7 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <set>
 
@@ -297,7 +298,9 @@ private:
     void clearReadouts();
     // Steps through the displayed list (previous or next) to the first recording that opens;
     // those that do not are skipped, each named in the open alert.
-    void openNeighbourPlaylistItem(void (Playlist::*step)());
+    void openNeighbourPlaylistItem(const std::function<bool(Playlist&)>& step);
+    // At the end of a recording, by the repeat mode.
+    void openItemAfterEnd();
 
     void initTarvoxData();
     void initUIItem();

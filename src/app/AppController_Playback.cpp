@@ -101,7 +101,7 @@ void AppController::movieEnded(quint64 serial)
     updateTimeUI();
     updatePlayUI();
     disableControlButton();
-    openNextPlaylistItem();
+    openItemAfterEnd();
 }
 
 void AppController::checkCurrTimeAction(double seconds)

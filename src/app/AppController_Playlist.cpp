@@ -21,26 +21,40 @@ const QString kRememberLastPlayKey = QStringLiteral("RememberLastPlay");
 
 void AppController::openPrevPlaylistItem()
 {
-    openNeighbourPlaylistItem(&Playlist::setPrevItem);
+    openNeighbourPlaylistItem([](Playlist& list) {
+        list.setPrevItem();
+        return true;
+    });
 }
 
 void AppController::openNextPlaylistItem()
 {
-    openNeighbourPlaylistItem(&Playlist::setNextItem);
+    openNeighbourPlaylistItem([](Playlist& list) {
+        list.setNextItem();
+        return true;
+    });
 }
 
-void AppController::openNeighbourPlaylistItem(void (Playlist::*step)())
+void AppController::openItemAfterEnd()
+{
+    openNeighbourPlaylistItem([](Playlist& list) { return list.setItemAfterEnd(); });
+}
+
+// Items that fail to open are passed over; the logo shows when none opens. When the first step
+// finds nothing to go to, the open movie is left as it is.
+void AppController::openNeighbourPlaylistItem(const std::function<bool(Playlist&)>& step)
 {
     std::set<const PlaylistItem*> tried;
-    for (;;) {
-        (mDisplayPlaylist.get()->*step)();
+    if (!step(*mDisplayPlaylist))
+        return;
+    do {
         const PlaylistItemPtr item = mDisplayPlaylist->currentItem();
         _playlist->setCurrentItem(item);
         if (!item || !tried.insert(item.get()).second)
             break;
         if (openCurrentPlaylistItem())
             return;
-    }
+    } while (step(*mDisplayPlaylist));
     playlistEnded();
 }
 

@@ -324,6 +324,16 @@ void Playlist::setPrevItem()
         _currentItem = _array.front();
 }
 
+bool Playlist::setItemAfterEnd()
+{
+    if (_repeatMode == RepeatOne)
+        return _currentItem != nullptr;
+    if (_repeatMode == RepeatOff && !_array.empty() && getindexWithItem(_currentItem) == count() - 1)
+        return false;
+    setNextItem();
+    return _currentItem != nullptr;
+}
+
 QList<QUrl> Playlist::findSubtitleURLsForMoviePath(const std::filesystem::path& moviePath)
 {
     if (moviePath.empty())

@@ -74,6 +74,10 @@ public:
     // Next wraps from the last item to the first; previous stops at the first.
     void setNextItem();
     void setPrevItem();
+    // The item after a recording played to its end, by the repeat mode: the same one (one),
+    // the next wrapping to the first (all), the next but nothing after the last (off).
+    // False when nothing follows; the current item is then kept.
+    bool setItemAfterEnd();
 
     unsigned repeatMode() const { return _repeatMode; }
     void setRepeatMode(unsigned mode) { _repeatMode = mode; }

@@ -168,6 +168,39 @@ TEST_F(AppControllerTest, NextAndPreviousFollowTheDisplayedListAndWrap)
     EXPECT_EQ(factory.opened.back().fileName(), "inf0_a_10_c_d.avi");
 }
 
+TEST_F(AppControllerTest, TheEndOfARecordingOpensWhatTheRepeatModeNames)
+{
+    controller->openFile(cardPath);
+    struct Case {
+        unsigned mode;
+        int row;
+        const char* opened; // nullptr: the ended recording stays open
+    };
+    const Case cases[] = {
+        {Playlist::RepeatOff, 0, "inf0_a_10_c_d.avi"},
+        {Playlist::RepeatOff, 3, nullptr},
+        {Playlist::RepeatAll, 3, "evt0_a_2_c_d.avi"},
+        {Playlist::RepeatOne, 2, "inf1_b_3_c_d.AVI"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        controller->setRepeatMode(c.mode);
+        doubleClickRow(c.row);
+        MMovie* ended = controller->movie();
+        ASSERT_NE(ended, nullptr);
+        const qsizetype opens = factory.opened.size();
+        static_cast<FakeMovie*>(ended)->end();
+        QTest::qWait(100);
+        if (!c.opened) {
+            EXPECT_EQ(factory.opened.size(), opens);
+            EXPECT_EQ(controller->movie(), ended);
+            continue;
+        }
+        ASSERT_EQ(factory.opened.size(), opens + 1);
+        EXPECT_EQ(factory.opened.back().fileName(), c.opened);
+    }
+}
+
 TEST_F(AppControllerTest, EachOpenRequestOpensOnceAfterTheOldMovieIsClosed)
 {
     controller->openFile(cardPath);

@@ -28,6 +28,8 @@ public:
     }
     void gotoTime(float time) override { mTime = time; }
     void seekByTime(float delta) override { mSeeks.push_back(delta); }
+    // Played to its end.
+    void end() { post(MMovieNotification::End); }
 
     // Fake movies that exist now.
     static inline int live = 0;

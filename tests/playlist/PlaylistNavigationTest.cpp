@@ -31,6 +31,35 @@ TEST_F(PlaylistNavigation, NextWrapsPrevStopsAtFirst)
     EXPECT_EQ(updates, 0);
 }
 
+TEST_F(PlaylistNavigation, TheItemAfterAnEndFollowsTheRepeatMode)
+{
+    fill({"a.avi", "b.avi", "c.avi"});
+    struct Case {
+        unsigned mode;
+        int from;
+        bool follows;
+        const char* next;
+    };
+    const Case cases[] = {
+        {Playlist::RepeatOff, 0, true, "b.avi"},
+        {Playlist::RepeatOff, 2, false, "c.avi"},
+        {Playlist::RepeatAll, 1, true, "c.avi"},
+        {Playlist::RepeatAll, 2, true, "a.avi"},
+        {Playlist::RepeatOne, 1, true, "b.avi"},
+        {Playlist::RepeatOne, 2, true, "c.avi"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << " from " << c.from);
+        playlist.setRepeatMode(c.mode);
+        playlist.setCurrentItemAtIndex(c.from);
+        EXPECT_EQ(playlist.setItemAfterEnd(), c.follows);
+        EXPECT_EQ(current(), c.next);
+    }
+    playlist.setCurrentItem(nullptr);
+    playlist.setRepeatMode(Playlist::RepeatOne);
+    EXPECT_FALSE(playlist.setItemAfterEnd());
+}
+
 TEST_F(PlaylistNavigation, WithoutCurrentItemOrItems)
 {
     fill({"a.avi", "b.avi"});

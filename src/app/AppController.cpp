@@ -6,6 +6,7 @@
 #include "app/MovieFactory.h"
 #include "app/MovieNotificationBridge.h"
 #include "app/MprisBridge.h"
+#include "app/PreferenceBridge.h"
 #include "app/PlaybackText.h"
 #include "app/SubtitleCommands.h"
 #include "movie/MMovie.h"
@@ -17,6 +18,8 @@
 #include "platform/ScreenSaverInhibitor.h"
 #include "platform/SystemVolume_ALSA.h"
 #include "playlist/Playlist.h"
+#include "prefs/PreferenceController.h"
+#include "prefs/PreferenceEditor.h"
 #include "prefs/QVLanguageManager.h"
 #include "prefs/UpdateChecker.h"
 #include "prefs/UserDefaults.h"
@@ -104,9 +107,6 @@ void AppController::awakeFromNib()
 void AppController::initUIItem()
 {
     mMainWindow->mBtnFileDivision->hide();
-    // There is no preferences window yet: its menu item stays off rather than open another.
-    // The viewer-settings button opens the control panel.
-    mMainWindow->mActSetting->setEnabled(false);
     setButtonToolTipItem();
     disableControlButton();
 }
@@ -150,6 +150,7 @@ void AppController::connectControls()
     connect(w.mActHideWindow, &QAction::triggered, &w, &MainWindow::showMinimized);
     connect(w.mActHelp, &QAction::triggered, this, [this] { mHelpWindows->showHelp(); });
     connect(w.mActAbout, &QAction::triggered, this, [this] { mHelpWindows->showAbout(); });
+    connect(w.mActSetting, &QAction::triggered, this, &AppController::preferencePanelAction);
     connectMenuItems();
     initPanelItems();
     connectCaptureControls();

@@ -28,6 +28,9 @@ class MprisBridge;
 class QDBusConnection;
 class RemoteControl;
 class PlaylistController;
+class PreferenceBridge;
+class PreferenceController;
+class PreferenceEditor;
 class QAction;
 class QDialog;
 class QMenu;
@@ -262,6 +265,11 @@ public:
     void applicationWillBecomeActive();
     void applicationWillResignActive();
 
+    // The preferences window, made on first use.
+    void preferencePanelAction();
+    PreferenceController* preferenceController() const { return mPreferenceController.get(); }
+    MapView* mapView() const { return mMpvDriveMap; }
+
     // Update check: at start-up when the interval has passed, or when the user asks; only
     // with an endpoint set in the user defaults.
     bool canCheckForUpdates() const;
@@ -426,5 +434,8 @@ private:
     std::unique_ptr<ControlPanelBridge> mControlPanelBridge;
     std::unique_ptr<ControlPanel> mControlPanel;
     std::unique_ptr<HUDPanel> mPlaylistWindow;
+    std::unique_ptr<PreferenceBridge> mPreferenceBridge;
+    std::unique_ptr<PreferenceEditor> mPreferenceEditor;
+    std::unique_ptr<PreferenceController> mPreferenceController;
     PlaylistController* mPlaylistController = nullptr;
 };

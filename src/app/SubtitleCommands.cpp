@@ -453,10 +453,10 @@ void SubtitleCommands::letterBoxHeightAction(int tag)
     setLetterBoxHeight(valid ? tag : _defaults.integerForKey(QStringLiteral("LetterBoxHeight")));
 }
 
-void SubtitleCommands::applyDefaultAttributes()
+void SubtitleCommands::applyDefaultAttributes(uint32_t mask)
 {
     SubtitleAttributes attributes;
-    attributes.mask = SubtitleAttributes::StartUp;
+    attributes.mask = mask;
     attributes.fontName = _defaults.stringForKey(QStringLiteral("SubtitleFontName"));
     attributes.fontSize = static_cast<float>(_defaults.floatForKey(QStringLiteral("SubtitleFontSize")));
     attributes.textColor = _defaults.colorForKey(QStringLiteral("SubtitleTextColor"));

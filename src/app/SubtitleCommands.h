@@ -1,6 +1,7 @@
 #pragma once
 
 #include "subtitle/MSubtitleParser.h"
+#include "view/SubtitleAttributes.h"
 
 #include <QString>
 
@@ -62,7 +63,8 @@ public:
     void letterBoxHeightAction(int tag);
 
     // The look kept in the user defaults, given to the view at start-up.
-    void applyDefaultAttributes();
+    // The look the user defaults hold, for the attributes the mask names.
+    void applyDefaultAttributes(uint32_t mask = SubtitleAttributes::StartUp);
 
 private:
     QAction* fixedItem(int action, int tag) const;

@@ -2,6 +2,7 @@
 #include "app/HelpWindows.h"
 #include "movie/MMovie.h"
 #include "playlist/Playlist.h"
+#include "prefs/PreferenceController.h"
 #include "prefs/QVLanguageManager.h"
 #include "prefs/UserDefaults.h"
 #include "settings/SetupPanel.h"
@@ -434,11 +435,13 @@ TEST_F(AppControllerTest, FileHelpAndWindowMenusDoWhatTheySay)
     ASSERT_EQ(factory.opened.size(), 1);
     EXPECT_EQ(factory.opened.front().fileName(), "holiday.mp4");
 
-    // No preferences window yet: its item is off and opens nothing else. The viewer-settings
+    // The preferences item opens the preferences window and nothing else. The viewer-settings
     // button opens and closes the control panel.
-    EXPECT_FALSE(window.mActSetting->isEnabled());
+    EXPECT_TRUE(window.mActSetting->isEnabled());
     window.mActSetting->trigger();
     EXPECT_EQ(window.findChild<SetupPanel*>(), nullptr);
+    ASSERT_NE(controller->preferenceController(), nullptr);
+    controller->preferenceController()->close();
     window.mBtnViewer->click();
     ASSERT_NE(controller->controlPanel(), nullptr);
     EXPECT_TRUE(controller->controlPanel()->isVisible());

@@ -9,6 +9,8 @@ PACKAGES=(
   # Qt 6
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libqt6svg6-dev qt6-svg-dev
   qt6-multimedia-dev qt6-image-formats-plugins qt6-qpa-plugins libqt6svg6
+  # what Qt Multimedia plays through (the second decoder)
+  gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
   # FFmpeg 5.1 libraries and the command-line tool
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev ffmpeg
   # audio

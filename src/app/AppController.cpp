@@ -117,6 +117,8 @@ void AppController::connectControls()
     connect(w.mBtnFileOpen, &QToolButton::clicked, this, &AppController::openFileAction);
     connect(w.mActOpen, &QAction::triggered, this, &AppController::openFileAction);
     connect(w.mActOpenFile, &QAction::triggered, this, &AppController::openFileDialogAction);
+    connect(w.mActReopenWith, &QAction::triggered, this, &AppController::reopenMovieAction);
+    connect(w._decoderButton, &QToolButton::clicked, this, &AppController::reopenMovieAction);
     connect(w.mBtn1Ch, &QToolButton::clicked, this, &AppController::touchBtn1ch);
     connect(w.mBtn2Ch, &QToolButton::clicked, this, &AppController::touchBtn2ch);
     connect(w.mBtnVertical, &QToolButton::clicked, this, &AppController::touchBtnRightLeftTurn);

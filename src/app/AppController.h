@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/MovieFactory.h"
+
 #include "dashcam/DashboardState.h"
 #include "dashcam/RecordingTelemetry.h"
 #include "playlist/RecordingFilter.h"
@@ -39,7 +41,6 @@ struct MenuState;
 class MapView;
 class MMovie;
 class MMovieView;
-class MovieFactory;
 class MovieNotificationBridge;
 class Playlist;
 class PlaylistItem;
@@ -90,6 +91,10 @@ public:
     void openFileDialogAction();
     bool openCurrentPlaylistItem();
     bool openMovie(const QUrl& movieURL, const QList<QUrl>& subtitleURLs);
+    // Closes the movie and opens the current item again with that class.
+    void reopenMovieWithMovieClass(MovieClass movieClass);
+    // The other class than the open movie's (the menu item and the decoder button).
+    void reopenMovieAction();
     void closeMovie();
     QUrl movieURL() const;
 
@@ -368,6 +373,8 @@ private:
 
     UserDefaults& _defaults;
     MovieFactory& mMovieFactory;
+    // The class the next open uses; Automatic except while reopening.
+    MovieClass mRequestedMovieClass = MovieClass::Automatic;
     std::unique_ptr<MainWindow> mMainWindow;
     MapView* mMpvDriveMap = nullptr;
     std::unique_ptr<MMovie> _movie;

@@ -213,13 +213,15 @@ void AppController::updateDecoderUI()
         button->setIcon(QIcon());
         button->setToolTip(QString());
         button->setEnabled(false);
+        mMainWindow->mActReopenWith->setText(tr("Reopen With %1").arg(QStringLiteral("...")));
         return;
     }
     qCDebug(lcApp) << "MOVIE NOT NULL..";
-    // Every movie is decoded by the engine's own FFmpeg movie so far.
-    button->setIcon(artworkIcon(QStringLiteral("MainFFMPEG")));
+    const MovieClass movieClass = movieClassOf(*_movie);
+    button->setIcon(artworkIcon(movieClass == MovieClass::QtMultimedia ? QStringLiteral("MainQuickTime") : QStringLiteral("MainFFMPEG")));
     button->setToolTip(tr("Decoder: %1").arg(QString::fromStdString(_movie->name())));
     button->setEnabled(true);
+    mMainWindow->mActReopenWith->setText(tr("Reopen With %1").arg(movieClassName(otherMovieClass(movieClass))));
 }
 
 void AppController::updateDataSizeBpsUI()

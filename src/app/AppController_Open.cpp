@@ -217,6 +217,22 @@ bool AppController::openCurrentPlaylistItem()
     return true;
 }
 
+void AppController::reopenMovieWithMovieClass(MovieClass movieClass)
+{
+    closeMovie();
+    if (_defaults.boolForKey(QStringLiteral("GotoBegginingWhenReopenMovie")))
+        _lastPlayedMovieURL.clear();
+    mRequestedMovieClass = movieClass;
+    openCurrentPlaylistItem();
+    mRequestedMovieClass = MovieClass::Automatic;
+}
+
+void AppController::reopenMovieAction()
+{
+    if (_movie)
+        reopenMovieWithMovieClass(otherMovieClass(movieClassOf(*_movie)));
+}
+
 bool AppController::openMovie(const QUrl& movieURL, const QList<QUrl>& subtitleURLs)
 {
     if (movieURL.isEmpty()) {
@@ -227,7 +243,7 @@ bool AppController::openMovie(const QUrl& movieURL, const QList<QUrl>& subtitleU
     // one silent, and the file is never open twice.
     closeMovie();
     Error error;
-    std::unique_ptr<MMovie> movie = mMovieFactory.movieFromURL(movieURL, error);
+    std::unique_ptr<MMovie> movie = mMovieFactory.movieFromURL(movieURL, mRequestedMovieClass, error);
     if (movie && mTelemetry.mFrameWithTotalTime > 0) {
         // A recording's duration is its front-camera chunk count at 30 per second.
         movie->setDuration(mTelemetry.mFrameWithTotalTime);

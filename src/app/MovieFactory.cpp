@@ -28,3 +28,23 @@ QString describeMovieError(const Error& error)
         .arg(QString::fromStdString(error.domain))
         .arg(error.code);
 }
+
+std::unique_ptr<MMovie> MovieFactory::movieFromURL(const QUrl& url, MovieClass, Error& error)
+{
+    return movieFromURL(url, error);
+}
+
+MovieClass movieClassOf(const MMovie& movie)
+{
+    return movie.name() == movieClassName(MovieClass::QtMultimedia).toStdString() ? MovieClass::QtMultimedia : MovieClass::FFmpeg;
+}
+
+MovieClass otherMovieClass(MovieClass movieClass)
+{
+    return movieClass == MovieClass::QtMultimedia ? MovieClass::FFmpeg : MovieClass::QtMultimedia;
+}
+
+QString movieClassName(MovieClass movieClass)
+{
+    return movieClass == MovieClass::QtMultimedia ? QStringLiteral("Qt Multimedia") : QStringLiteral("FFmpeg");
+}

@@ -9,6 +9,10 @@
 
 class MMovie;
 
+// Which movie class plays a file: our engine, Qt Multimedia's player, or (Automatic) the
+// order the codec's decoder preference gives, the other class after the first.
+enum class MovieClass { Automatic, FFmpeg, QtMultimedia };
+
 // Builds the movie for a URL: probes it, picks the decoder and creates the movie. The
 // controller never names a concrete movie class; tests give it movies of their own.
 class MovieFactory {
@@ -16,7 +20,14 @@ public:
     virtual ~MovieFactory() = default;
     // The movie, or null with `error` set.
     virtual std::unique_ptr<MMovie> movieFromURL(const QUrl& url, Error& error) = 0;
+    // With the class asked for; a factory of one kind of movie has no choice to make.
+    virtual std::unique_ptr<MMovie> movieFromURL(const QUrl& url, MovieClass movieClass, Error& error);
 };
 
 // The text shown under "Cannot open file" for an engine error.
 QString describeMovieError(const Error& error);
+// The class a movie is of, and the one "Reopen With" offers instead.
+MovieClass movieClassOf(const MMovie& movie);
+MovieClass otherMovieClass(MovieClass movieClass);
+// Display name of a class, as its movies give it.
+QString movieClassName(MovieClass movieClass);

@@ -98,7 +98,7 @@ int main(int argc, char** argv)
     UserDefaults defaults;
     defaults.registerPelkarDefaults();
     QApplication::setQuitOnLastWindowClosed(defaults.boolForKey(QStringLiteral("QuitWhenWindowClose")));
-    EngineMovieFactory movieFactory;
+    EngineMovieFactory movieFactory(&defaults);
     AppController controller(defaults, movieFactory);
     controller.awakeFromNib();
     controller.applicationWillFinishLaunching();

@@ -55,7 +55,9 @@ std::unique_ptr<FFIndexer> FFIndexer::create(MMovie_FFmpeg& movie, AVFormatConte
     if (avformat_open_input(&opened, movie.url().c_str(), nullptr, nullptr) < 0)
         return nullptr;
     FormatContextPtr indexContext(opened);
-    if (avformat_find_stream_info(indexContext.get(), nullptr) < 0 || streamIndex >= static_cast<int>(indexContext->nb_streams))
+    // The container's header names the streams; reading their information decodes pictures
+    // the indexer has no use for.
+    if (streamIndex >= static_cast<int>(indexContext->nb_streams))
         return nullptr;
     std::unique_ptr<FFIndexer> indexer(new FFIndexer(movie, formatContext, std::move(indexContext), streamIndex, frameReadMutex));
     indexer->_thread = std::thread([raw = indexer.get()] { raw->indexingThreadFunc(); });

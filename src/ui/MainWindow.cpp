@@ -239,6 +239,8 @@ void MainWindow::buildMenus()
     setMenuAction(mActOpen, MenuAction::openFileAction);
     mActOpenFile = mMenuFile->addAction(tr("Open File…"));
     mActOpenFile->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
+    mActReopenWith = mMenuFile->addAction(tr("Reopen With %1").arg(QStringLiteral("...")));
+    setMenuAction(mActReopenWith, MenuAction::reopenMovieAction);
     mActFileDivision = mMenuFile->addAction(QString());
     mMenuFile->addSeparator();
     mActQuit = mMenuFile->addAction(QString());

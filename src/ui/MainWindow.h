@@ -87,6 +87,7 @@ public:
     QAction* mActOpen;
     // Beside the folder open: movies and recordings by name.
     QAction* mActOpenFile;
+    QAction* mActReopenWith;
     QAction* mActFileDivision;
     QAction* mActQuit;
     QAction* mActFullScreen;

@@ -490,3 +490,24 @@ TEST_F(AppControllerTest, CameraSettingsPanelOpensOverTheWindowWhollyOnScreen)
 }
 
 } // namespace
+
+TEST_F(AppControllerTest, ReopenWithTheOtherDecoderKeepsThePlaceAndNamesTheOtherAgain)
+{
+    controller->openFile(cardPath);
+    MainWindow& window = *controller->mainWindow();
+    EXPECT_EQ(window.mActReopenWith->text(), "Reopen With ...");
+    doubleClickRow(0);
+    ASSERT_NE(controller->movie(), nullptr);
+    EXPECT_EQ(window.mActReopenWith->text(), "Reopen With Qt Multimedia");
+    const QUrl url = factory.opened.back();
+
+    window._decoderButton->click();
+    ASSERT_EQ(factory.classes.size(), 2u);
+    EXPECT_EQ(factory.classes.back(), MovieClass::QtMultimedia);
+    EXPECT_EQ(factory.opened.back(), url) << "the same recording";
+    ASSERT_NE(controller->movie(), nullptr);
+    EXPECT_TRUE(controller->isRunning());
+
+    doubleClickRow(1);
+    EXPECT_EQ(factory.classes.back(), MovieClass::Automatic) << "the next open chooses by the codec again";
+}

@@ -41,6 +41,11 @@ public:
 // Makes 60-second fake movies, or fails as the engine does when told to.
 class FakeMovieFactory : public MovieFactory {
 public:
+    std::unique_ptr<MMovie> movieFromURL(const QUrl& url, MovieClass movieClass, Error& error) override
+    {
+        classes.push_back(movieClass);
+        return movieFromURL(url, error);
+    }
     std::unique_ptr<MMovie> movieFromURL(const QUrl& url, Error& error) override
     {
         opened << url;
@@ -57,6 +62,7 @@ public:
     // Files that fail to open, by name.
     QStringList failNames;
     QList<QUrl> opened;
+    std::vector<MovieClass> classes;
     // How many movies were still open at each open.
     std::vector<int> liveAtOpen;
 };

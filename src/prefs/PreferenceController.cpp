@@ -34,6 +34,7 @@ namespace {
 
 const QString kPaneKey = QStringLiteral("PreferencePane");
 const QString kAdvancedTabKey = QStringLiteral("PrefsAdvancedTab");
+const QString kFrameKey = QStringLiteral("PreferencesWindow");
 
 // Edits a details row: a list row with its choices, a number within its row's range.
 class DetailsDelegate : public QStyledItemDelegate {
@@ -122,6 +123,7 @@ PreferenceController::PreferenceController(PreferenceEditor& editor, std::functi
     const QString stored = mEditor.defaults().stringForKey(kPaneKey);
     selectPaneWithIdentifier(kPaneIdentifiers.contains(stored) ? stored : kPaneIdentifiers.first());
     refresh();
+    restoreGeometry(mEditor.defaults().dataForKey(kFrameKey));
 }
 
 PreferenceController::~PreferenceController() = default;
@@ -143,6 +145,7 @@ QString PreferenceController::selectedPane() const
 
 void PreferenceController::closeEvent(QCloseEvent* event)
 {
+    mEditor.defaults().setData(kFrameKey, saveGeometry());
     mEditor.defaults().synchronize();
     QWidget::closeEvent(event);
 }

@@ -104,6 +104,8 @@ std::vector<PreferenceKey> makeTable()
         unregisteredKey("Playlist", Type::Data),
         unregisteredKey("LastPlayedMovieTime", Type::Float),
         unregisteredKey("LastPlayedMovieRepeatRange", Type::Text),
+        // The preferences window's frame, as the window saves it.
+        unregisteredKey("PreferencesWindow", Type::Data),
         // Full screen
         intKey("FullScreenEffect", 2, 0, 2),
         intKey("FullScreenFillForWideMovie", 0, 0, 2),

@@ -248,6 +248,13 @@ TEST_F(PreferenceEditorTest, WindowOpensOnTheStoredPaneAndItsBoxesFollowEachOthe
     onTop->setChecked(false);
     EXPECT_FALSE(onPlaying->isEnabled());
 
+    // The frame comes back where it was closed.
+    window->setGeometry(120, 130, 400, 300);
+    const QRect frame = window->geometry();
+    window->close();
+    window = std::make_unique<PreferenceController>(editor, [&] { ++checks; }, [&] { return canCheck; });
+    EXPECT_EQ(window->geometry(), frame);
+
     EXPECT_FALSE(window->checkNowButton()->isEnabled());
     canCheck = true;
     window->updateLastUpdateCheckTimeTextField();

@@ -93,7 +93,8 @@ TEST_F(OpenSequenceEndToEndTest, TheRearCameraStaysTheBrokenRecordingIsSkippedAn
     controller->doubleClickTableViewRow(0);
     QTRY_VERIFY_WITH_TIMEOUT(controller->movie() != nullptr, 3000);
     ASSERT_TRUE(playUntil(1.2));
-    EXPECT_EQ(controller->dashboard().readout().gpsSignalImage, "gps_on.png");
+    // The dashboard follows the movie's time notifications, a moment after the movie's clock.
+    QTRY_COMPARE_WITH_TIMEOUT(controller->dashboard().readout().gpsSignalImage, QString("gps_on.png"), 2000);
     controller->touchBtn2ch();
     QTRY_VERIFY_WITH_TIMEOUT(videoTrackEnabled(1), 3000);
 
@@ -121,7 +122,7 @@ TEST_F(OpenSequenceEndToEndTest, TheRearCameraStaysTheBrokenRecordingIsSkippedAn
         controller->doubleClickTableViewRow(2);
         QTRY_VERIFY_WITH_TIMEOUT(controller->movie() != nullptr, 3000);
         ASSERT_TRUE(playUntil(1.2));
-        ASSERT_EQ(controller->dashboard().readout().gpsSignalImage, "gps_on.png");
+        QTRY_COMPARE_WITH_TIMEOUT(controller->dashboard().readout().gpsSignalImage, QString("gps_on.png"), 2000);
         close();
         EXPECT_EQ(controller->movie(), nullptr);
         expectReadoutsCleared();
@@ -143,7 +144,8 @@ TEST_F(OpenSequenceEndToEndTest, MoviesThatAreNotRecordingsByNamePlay)
         ASSERT_TRUE(playUntil(1.2));
         EXPECT_FALSE(controller->mainWindow()->movieView()->currentImage().isNull());
         EXPECT_EQ(controller->telemetry().mData03stNmeaDataArr.empty(), !c.hasTelemetry);
-        EXPECT_EQ(controller->dashboard().readout().gpsSignalImage, c.hasTelemetry ? "gps_on.png" : "gps_off.png");
+        QTRY_COMPARE_WITH_TIMEOUT(controller->dashboard().readout().gpsSignalImage,
+                                  QString(c.hasTelemetry ? "gps_on.png" : "gps_off.png"), 2000);
     }
     QSignalSpy alerts(controller.get(), &AppController::alertShown);
     EXPECT_FALSE(controller->openPathsFromSystem({path("other")}));

@@ -1,6 +1,5 @@
 #include "view/OSDSubtitleRenderer.h"
 
-#include "subtitle/SubtitleBitmap.h"
 #include "view/MMovieOSD.h"
 
 MStyledString OSDSubtitleRenderer::styledString(const SubtitleText& text)
@@ -39,10 +38,5 @@ SubtitleImagePtr OSDSubtitleRenderer::makeTexImageForString(const SubtitleText& 
 
 SubtitleImagePtr OSDSubtitleRenderer::makeTexImageForImage(const SubtitleImagePtr& image)
 {
-    // Picture subtitles come as RGBA rows; the display draws QImages.
-    const auto* bitmap = dynamic_cast<const SubtitleBitmap*>(image.get());
-    if (!bitmap)
-        return image;
-    const QImage rows(bitmap->rgba().data(), bitmap->width(), bitmap->height(), bitmap->width() * 4, QImage::Format_RGBA8888);
-    return std::make_shared<QImageSubtitle>(rows.copy());
+    return image;
 }

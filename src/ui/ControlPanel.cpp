@@ -27,6 +27,15 @@ extern "C" {
 #include <tuple>
 
 namespace {
+
+// The grid a tab's controls go in, the same for every tab.
+QGridLayout* makeTabGrid(QWidget* page)
+{
+    auto* grid = new QGridLayout(page);
+    grid->setContentsMargins(0, 10, 0, 0);
+    grid->setVerticalSpacing(8);
+    return grid;
+}
 const QString kControlTabKey = QStringLiteral("ControlTab");
 const QString kLanguageKey = QStringLiteral("USER_LANG1");
 // Colour sliders run in hundredths, the rate slider in thousandths of its position.
@@ -129,9 +138,7 @@ QRadioButton* ControlPanel::makeRadio(void (ControlPanel::*action)())
 QWidget* ControlPanel::buildViewerTab()
 {
     auto* page = new QWidget;
-    auto* grid = new QGridLayout(page);
-    grid->setContentsMargins(0, 10, 0, 0);
-    grid->setVerticalSpacing(8);
+    QGridLayout* grid = makeTabGrid(page);
     mPBtnLang = new QComboBox(page);
     for (int code = 0; code < int(std::size(kLanguageNames)); ++code)
         mPBtnLang->addItem(QString::fromUtf8(kLanguageNames[code]), code);
@@ -204,9 +211,7 @@ QPushButton* ControlPanel::makeResetButton(int tag)
 QWidget* ControlPanel::buildVideoTab()
 {
     auto* page = new QWidget;
-    auto* grid = new QGridLayout(page);
-    grid->setContentsMargins(0, 10, 0, 0);
-    grid->setVerticalSpacing(8);
+    QGridLayout* grid = makeTabGrid(page);
     QLabel* title = makeLabel(page);
     mLanguageTexts.emplace_back(title, "setup_video_adj");
     grid->addWidget(title, 0, 0, 1, 3);
@@ -258,9 +263,7 @@ QWidget* ControlPanel::buildVideoTab()
 QWidget* ControlPanel::buildAboutTab()
 {
     auto* page = new QWidget;
-    auto* grid = new QGridLayout(page);
-    grid->setContentsMargins(0, 10, 0, 0);
-    grid->setVerticalSpacing(8);
+    QGridLayout* grid = makeTabGrid(page);
     mTxfDataVersion = makeLabel(page);
     mTxfDataDll = makeLabel(page);
     mTxfDataCpu = makeLabel(page);

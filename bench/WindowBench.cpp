@@ -1,9 +1,11 @@
-// dashview-bench window FILE --seconds S: plays a recording in the real main window (run it
-// under a display, e.g. xvfb-run) and reports what the view showed, beside the same stretch
-// played by the headless engine and by ffplay and mpv when they are installed.
+// dashview-bench window FILE --seconds S [--load N] [--video-output auto|opengl|software]:
+// plays a recording in the real main window (run it under a display, e.g. xvfb-run) and
+// reports what the view showed, beside the same stretch played by the headless engine and by
+// ffplay and mpv when they are installed, each with the same N busy processes beside it.
 #include "BaselinePlayer.h"
 #include "BenchApplication.h"
 #include "BenchMode.h"
+#include "BusyLoad.h"
 #include "MovieBenchUsage.h"
 
 #include "app/AppController.h"
@@ -18,6 +20,7 @@
 #include <QFileInfo>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -67,15 +70,27 @@ WindowRun playInWindow(AppController& controller, const QString& path, double se
     return run;
 }
 
+QString textOption(const std::vector<std::string>& args, const std::string& name)
+{
+    const auto found = std::find(args.begin(), args.end(), name);
+    return found != args.end() && found + 1 != args.end() ? QString::fromStdString(*(found + 1)) : QString();
+}
+
 int run(const std::vector<std::string>& args)
 {
     if (args.empty())
         return 2;
     const QString path = QFileInfo(QString::fromStdString(args[0])).absoluteFilePath();
     const double seconds = movieBenchOption(args, "--seconds", 60);
+    const int load = static_cast<int>(movieBenchOption(args, "--load", 0));
     BenchApplication application;
     AppController& controller = application.controller;
+    MMovieView& view = *controller.mainWindow()->movieView();
+    const QString output = textOption(args, "--video-output");
+    if (!output.isEmpty())
+        view.setVideoOutput(output);
 
+    const BusyLoad busy(load);
     const MovieBenchUsage before = MovieBenchUsage::self();
     const WindowRun window = playInWindow(controller, path, seconds);
     const MovieBenchUsage used = MovieBenchUsage::self() - before;
@@ -89,13 +104,15 @@ int run(const std::vector<std::string>& args)
     for (const BaselineRun& baseline : runBaselinePlayers(args[0], seconds, int(MainWindowGeometry::kMovieWidth), int(MainWindowGeometry::kMovieHeight)))
         baselines += (baselines.empty() ? "" : ",") + baseline.json();
     const std::string headlessLine = headless.output.substr(0, headless.output.find('\n'));
-    std::printf("{\"mode\":\"window\",\"seconds\":%.1f,\"frames_shown\":%ld,\"frames_dropped\":%ld,\"first_frame_ms\":%.0f,"
+    std::printf("{\"mode\":\"window\",\"video_output\":\"%s\",\"load\":%d,\"seconds\":%.1f,\"frames_shown\":%ld,"
+                "\"frames_dropped\":%ld,\"first_frame_ms\":%.0f,"
                 "\"cpu_s\":%.2f,\"wall_s\":%.2f,\"max_rss_mb\":%.1f,\"headless\":%s,\"baselines\":[%s]}\n",
-                window.playedSeconds, window.framesShown, window.framesDropped, window.firstFrameMs, used.cpuSeconds,
+                view.videoOutputDescription().toUtf8().constData(), load, window.playedSeconds, window.framesShown,
+                window.framesDropped, window.firstFrameMs, used.cpuSeconds,
                 used.wallSeconds, MovieBenchUsage::maxRssMegabytes(), headless.ran ? headlessLine.c_str() : "null",
                 baselines.c_str());
     return 0;
 }
 
-const BenchMode mode("window", "FILE [--seconds S]  play in the main window (needs a display)", run);
+const BenchMode mode("window", "FILE [--seconds S] [--load N] [--video-output auto|opengl|software]  play in the main window (needs a display)", run);
 } // namespace

@@ -166,6 +166,7 @@ void AppController::applicationWillFinishLaunching()
         setSeekInterval(_defaults.floatForKey(QStringLiteral("SeekInterval%1").arg(index)), index);
     applyCaptureDefaults();
     mSubtitleCommands->applyDefaultAttributes();
+    mMainWindow->movieView()->setVideoOutput(_defaults.stringForKey(QStringLiteral("VideoOutput")));
     setAlwaysOnTopEnabled(false);
     updateUI();
     loadLastPlayedMovieInfo();

@@ -219,7 +219,8 @@ void AppController::updateDecoderUI()
     qCDebug(lcApp) << "MOVIE NOT NULL..";
     const MovieClass movieClass = movieClassOf(*_movie);
     button->setIcon(artworkIcon(movieClass == MovieClass::QtMultimedia ? QStringLiteral("MainQuickTime") : QStringLiteral("MainFFMPEG")));
-    button->setToolTip(tr("Decoder: %1").arg(QString::fromStdString(_movie->name())));
+    button->setToolTip(tr("Decoder: %1\nPicture: %2")
+                           .arg(QString::fromStdString(_movie->name()), mMainWindow->movieView()->videoOutputDescription()));
     button->setEnabled(true);
     mMainWindow->mActReopenWith->setText(tr("Reopen With %1").arg(movieClassName(otherMovieClass(movieClass))));
 }

@@ -1,5 +1,6 @@
 #include "movie/FFVideoTrack.h"
 
+#include "movie/DisplayRotation.h"
 #include "movie/MMovie.h"
 #include "movie/MMovie_FFmpeg.h"
 #include "movie/PlayLock.h"
@@ -7,7 +8,6 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
-#include <libswscale/swscale.h>
 }
 
 #include <chrono>
@@ -32,6 +32,7 @@ bool FFVideoTrack::initTrack(int& errorCode, int imageQueueCapacity, bool useFas
     const AVCodecParameters* parameters = _stream->codecpar;
     _width = parameters->width;
     _height = parameters->height;
+    _rotation = displayRotationQuarterTurns(*_stream);
     const AVRational rate = _stream->avg_frame_rate.num > 0 ? _stream->avg_frame_rate : _stream->r_frame_rate;
     if (rate.num > 0 && rate.den > 0)
         _frameDuration = av_q2d(av_inv_q(rate));
@@ -45,17 +46,8 @@ bool FFVideoTrack::initTrack(int& errorCode, int imageQueueCapacity, bool useFas
         cleanupTrack();
         return false;
     }
-    const auto format = static_cast<AVPixelFormat>(parameters->format);
-    if (format != AV_PIX_FMT_NONE) {
-        _scalerContext = sws_getContext(_width, _height, format, _width, _height, AV_PIX_FMT_UYVY422, SWS_FAST_BILINEAR, nullptr, nullptr, nullptr);
-        if (!_scalerContext) {
-            errorCode = kFFmpegErrorConverter;
-            cleanupTrack();
-            return false;
-        }
-    }
     _packetQueue = std::make_unique<PacketQueue>(kPacketQueueCapacity);
-    _imageQueue = ImageQueue::create(static_cast<unsigned>(imageQueueCapacity), _width, _height);
+    _imageQueue = ImageQueue::create(static_cast<unsigned>(imageQueueCapacity));
     if (!_imageQueue) {
         errorCode = kFFmpegErrorImageQueue;
         cleanupTrack();
@@ -76,8 +68,6 @@ void FFVideoTrack::quit()
 
 void FFVideoTrack::cleanupTrack()
 {
-    sws_freeContext(_scalerContext);
-    _scalerContext = nullptr;
     av_frame_free(&_frame);
     av_packet_free(&_packet);
     _imageQueue.reset();
@@ -177,10 +167,10 @@ FFVideoTrack::StepResult FFVideoTrack::receivePicture(double& pictureTime)
     if (result < 0)
         return StepResult::Idle;
     pictureTime = frameTime();
-    std::shared_ptr<MImage> image = _imageQueue->acquireImage();
-    // A picture that cannot be converted is dropped rather than showing a stale slot.
-    if (image && convertImage(*image)) {
+    // The picture goes out as the decoder made it; each output converts it its own way.
+    if (std::shared_ptr<MImage> image = MImage::referencing(*_frame)) {
         image->setTime(pictureTime);
+        image->setRotation(_rotation);
         _imageQueue->enqueue(std::move(image), _serial);
     }
     av_frame_unref(_frame);
@@ -194,15 +184,4 @@ double FFVideoTrack::frameTime()
     const double duration = _frame->pkt_duration > 0 ? _frame->pkt_duration * av_q2d(_stream->time_base) : _frameDuration;
     _nextTime = time + duration;
     return time;
-}
-
-bool FFVideoTrack::convertImage(MImage& image)
-{
-    _scalerContext = sws_getCachedContext(_scalerContext, _frame->width, _frame->height, static_cast<AVPixelFormat>(_frame->format),
-        image.width(), image.height(), AV_PIX_FMT_UYVY422, SWS_FAST_BILINEAR, nullptr, nullptr, nullptr);
-    if (!_scalerContext)
-        return false;
-    uint8_t* destination[4] = {image.bytes(), nullptr, nullptr, nullptr};
-    const int destinationStride[4] = {image.stride(), 0, 0, 0};
-    return sws_scale(_scalerContext, _frame->data, _frame->linesize, 0, _frame->height, destination, destinationStride) > 0;
 }

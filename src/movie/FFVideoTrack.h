@@ -10,9 +10,8 @@
 
 struct AVFrame;
 struct AVPacket;
-struct SwsContext;
 
-// A video stream of the engine: packets in, one decode thread, UYVY pictures out.
+// A video stream of the engine: packets in, one decode thread, the decoder's pictures out.
 class FFVideoTrack : public FFTrack {
 public:
     static constexpr unsigned kPacketQueueCapacity = 150;
@@ -54,17 +53,16 @@ private:
     bool readyToDecode() const;
     StepResult decodePacket(double& pictureTime);
     StepResult receivePicture(double& pictureTime);
-    bool convertImage(MImage& image);
     double frameTime();
 
     int _width = 0;
     int _height = 0;
+    int _rotation = 0;
     double _frameDuration = 1.0 / 30;
     std::unique_ptr<PacketQueue> _packetQueue;
     std::unique_ptr<ImageQueue> _imageQueue;
     AVFrame* _frame = nullptr;
     AVPacket* _packet = nullptr;
-    SwsContext* _scalerContext = nullptr;
     std::thread _decodeThread;
     std::atomic<bool> _running = false;
     std::atomic<bool> _drained = false;

@@ -2,6 +2,11 @@
 
 #include "movie/MMovie.h"
 
+extern "C" {
+#include <libavutil/frame.h>
+#include <libavutil/pixdesc.h>
+}
+
 #include <chrono>
 
 HeadlessDisplay::HeadlessDisplay(MMovie& movie, double refreshRate)
@@ -75,13 +80,22 @@ bool HeadlessDisplay::waitFor(const std::function<bool(const Shown&)>& test, dou
 
 double HeadlessDisplay::meanLuma(const MImage& image)
 {
+    // The first component of a Y'CbCr format is its luma, wherever the format puts it.
+    const AVPixFmtDescriptor* format = av_pix_fmt_desc_get(static_cast<AVPixelFormat>(image.pixelFormat()));
+    if (!image.isValid() || !format)
+        return 0;
+    const AVComponentDescriptor& luma = format->comp[0];
+    const AVFrame& frame = image.frame();
+    const int wide = luma.depth > 8 ? 2 : 1;
     constexpr int kStep = 8;
     double sum = 0;
     int samples = 0;
     for (int y = 0; y < image.height(); y += kStep) {
-        const uint8_t* line = image.bytes() + static_cast<size_t>(y) * image.stride();
+        const uint8_t* line = frame.data[luma.plane] + static_cast<ptrdiff_t>(y) * frame.linesize[luma.plane] + luma.offset;
         for (int x = 0; x < image.width(); x += kStep) {
-            sum += line[x * 2 + 1];
+            const uint8_t* at = line + static_cast<ptrdiff_t>(x) * luma.step;
+            const int value = wide == 2 ? (at[0] | at[1] << 8) >> luma.shift : at[0];
+            sum += value * 255.0 / ((1 << luma.depth) - 1);
             ++samples;
         }
     }

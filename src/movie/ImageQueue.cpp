@@ -6,18 +6,15 @@ constexpr unsigned kReservedForView = 3;
 const std::shared_ptr<MImage> kNoImage;
 } // namespace
 
-std::unique_ptr<ImageQueue> ImageQueue::create(unsigned capacity, int width, int height)
+std::unique_ptr<ImageQueue> ImageQueue::create(unsigned capacity)
 {
     if (capacity <= kReservedForView)
         return nullptr;
-    std::shared_ptr<ImagePool> pool = ImagePool::create(capacity, width, height);
-    if (!pool)
-        return nullptr;
-    return std::unique_ptr<ImageQueue>(new ImageQueue(capacity, std::move(pool)));
+    return std::unique_ptr<ImageQueue>(new ImageQueue(capacity));
 }
 
-ImageQueue::ImageQueue(unsigned capacity, std::shared_ptr<ImagePool> pool)
-    : mCapacity(capacity), mPool(std::move(pool)), mRing(capacity)
+ImageQueue::ImageQueue(unsigned capacity)
+    : mCapacity(capacity), mRing(capacity)
 {
 }
 
@@ -34,12 +31,7 @@ bool ImageQueue::isEmpty() const
 
 bool ImageQueue::hasRoom() const
 {
-    return count() < mCapacity - kReservedForView && mPool->freeCount() > 0;
-}
-
-std::shared_ptr<MImage> ImageQueue::acquireImage()
-{
-    return mPool->acquire();
+    return count() < mCapacity - kReservedForView;
 }
 
 void ImageQueue::enqueue(std::shared_ptr<MImage> image, int serial)

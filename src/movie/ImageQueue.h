@@ -1,6 +1,5 @@
 #pragma once
 
-#include "movie/ImagePool.h"
 #include "movie/MImage.h"
 
 #include <memory>
@@ -8,19 +7,18 @@
 #include <vector>
 
 // Decoded pictures of one video track waiting for the view, oldest first. The decoder keeps
-// at most capacity - 3 queued, so the view can hold the pictures it showed last.
+// at most capacity - 3 queued, which bounds the decoder buffers held with the ones the view
+// still holds.
 class ImageQueue {
 public:
-    // Null when the picture memory cannot be allocated.
-    static std::unique_ptr<ImageQueue> create(unsigned capacity, int width, int height);
+    // Null when the capacity leaves no room beside the pictures the view holds.
+    static std::unique_ptr<ImageQueue> create(unsigned capacity);
 
     unsigned capacity() const { return mCapacity; }
     unsigned count() const;
     bool isEmpty() const;
-    // The decoder may add a picture: fewer than capacity - 3 queued and a free slot.
+    // The decoder may add a picture: fewer than capacity - 3 queued.
     bool hasRoom() const;
-    // A free picture to decode into; null when none is free.
-    std::shared_ptr<MImage> acquireImage();
     // Appends a picture of the given serial; a picture of an older serial is dropped.
     void enqueue(std::shared_ptr<MImage> image, int serial);
     // Empties the queue; only pictures of `serial` are accepted from now on.
@@ -33,10 +31,9 @@ public:
     std::shared_ptr<MImage> popFront();
 
 private:
-    ImageQueue(unsigned capacity, std::shared_ptr<ImagePool> pool);
+    explicit ImageQueue(unsigned capacity);
 
     const unsigned mCapacity;
-    std::shared_ptr<ImagePool> mPool;
     std::vector<std::shared_ptr<MImage>> mRing;
     unsigned mFront = 0;
     unsigned mCount = 0;

@@ -3,35 +3,48 @@
 #include <cstdint>
 #include <memory>
 
-// One decoded picture in packed UYVY 4:2:2 (bytes Cb Y0 Cr Y1), two bytes per pixel.
-// Handed out by MMovie::nextImage() as a shared reference; the memory is a slot of the
-// engine's image pool and goes back to it when the last reference is dropped.
+struct AVFrame;
+
+// One decoded picture as the decoder gave it: its planes, pixel format and colour
+// description. A picture from the decoder shares the decoder's buffers by reference, so
+// handing it out copies nothing; each output converts it the way that costs it least.
+// Handed out by MMovie::nextImage() as a shared reference; the buffers go back to the
+// decoder's pool when the last reference is dropped, even after the movie is gone.
 class MImage {
 public:
-    MImage(int width, int height);
+    // A picture of its own memory in an AVPixelFormat; invalid when that cannot be had.
+    MImage(int width, int height, int pixelFormat);
     ~MImage();
     MImage(const MImage&) = delete;
     MImage& operator=(const MImage&) = delete;
 
-    int width() const { return mWidth; }
-    int height() const { return mHeight; }
-    // Bytes per line: the width rounded up to 32 pixels, times two.
-    int stride() const { return mStride; }
-    const uint8_t* bytes() const { return mBytes; }
-    uint8_t* bytes() { return mBytes; }
-    bool isValid() const { return mBytes != nullptr; }
+    // A new reference to the frame's buffers; null when the frame holds none.
+    static std::shared_ptr<MImage> referencing(const AVFrame& frame);
+
+    int width() const;
+    int height() const;
+    int pixelFormat() const;
+    bool isValid() const;
+    const AVFrame& frame() const { return *mFrame; }
+    uint8_t* plane(int index);
+    int lineSize(int index) const;
+    // How the samples are to be read (AVColorSpace, AVColorRange), for a picture made by a
+    // conversion.
+    void setColorDescription(int colorSpace, int colorRange);
+
     // Presentation time in seconds from the start of the stream.
     double time() const { return mTime; }
     void setTime(double time) { mTime = time; }
-
-    static int strideForWidth(int width);
+    // Quarter turns clockwise that show the picture upright (a phone's display matrix).
+    int rotation() const { return mRotation; }
+    void setRotation(int quarterTurns) { mRotation = quarterTurns & 3; }
 
 private:
-    int mWidth;
-    int mHeight;
-    int mStride;
-    uint8_t* mBytes = nullptr;
+    MImage();
+
+    AVFrame* mFrame;
     double mTime = 0;
+    int mRotation = 0;
 };
 
 using MImageRef = std::shared_ptr<const MImage>;

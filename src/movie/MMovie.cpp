@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <utility>
 #include <unistd.h>
 
 MMovie::MMovie(const std::string& path, MovieInfo& info)
@@ -86,6 +87,16 @@ MSize MMovie::encodedSize() const
     return _videoTracks[mSelectVideoTrack]->encodedSize();
 }
 
+MSize MMovie::uprightEncodedSize() const
+{
+    MSize size = encodedSize();
+    const bool turned = mSelectVideoTrack >= 0 && static_cast<size_t>(mSelectVideoTrack) < _videoTracks.size()
+        && _videoTracks[mSelectVideoTrack]->rotation() % 2 == 1;
+    if (turned)
+        std::swap(size.width, size.height);
+    return size;
+}
+
 float MMovie::indexedDuration() const
 {
     return isIndexing() ? _indexedDuration.load() : _duration.load();
@@ -104,7 +115,7 @@ void MMovie::setAspectRatio(int code)
     _aspectRatio = code;
     const MSize display = displaySize();
     switch (code) {
-    case 1: _adjustedSize = encodedSize(); return;
+    case 1: _adjustedSize = uprightEncodedSize(); return;
     case 2: _adjustedSize = {display.width, display.width / (4.0f / 3.0f)}; return;
     case 3: _adjustedSize = {display.width, display.width / (16.0f / 9.0f)}; return;
     case 4: _adjustedSize = {display.width, display.width / 1.85}; return;

@@ -72,6 +72,8 @@ public:
     float fps() const { return _fps; }
     MSize displaySize() const;
     MSize encodedSize() const;
+    // The encoded size as the picture is shown, a quarter turn swapping its sides.
+    MSize uprightEncodedSize() const;
 
     virtual void trackEnabled(MTrack&) {}
     virtual void trackDisabled(MTrack&) {}

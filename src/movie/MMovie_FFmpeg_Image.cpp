@@ -24,9 +24,20 @@ MImageRef MMovie_FFmpeg::nextImage(double displayHostTime)
     return shown;
 }
 
-// Every picture that is due leaves the queue and only the last is shown: late pictures are
-// skipped here and nowhere else. The first picture after a seek re-bases the clock, also
-// while paused, where it is the only one shown.
+namespace {
+// A picture later than this behind a decoder that has nothing more is waited for: the clock,
+// and the sound with it, holds back rather than run ahead of the pictures (at the start, the
+// decoder is still filling its queue).
+constexpr double kWaitForLatePicture = 0.05;
+// Pictures shown late catch up at one per refresh; only pictures this far behind the clock
+// are passed over to catch up at once.
+constexpr double kSkipLateness = 0.25;
+} // namespace
+
+// One due picture leaves the queue per hand-out: a picture late for its refresh is shown
+// late, and the ones behind it follow at the next refreshes, so none is skipped while the
+// decoder keeps up. The first picture after a seek re-bases the clock, also while paused,
+// where it is the only one shown.
 MImageRef MMovie_FFmpeg::handOut(double hostTime, int& picturesTaken)
 {
     const bool playing = _dispatchNextImage;
@@ -60,7 +71,10 @@ MImageRef MMovie_FFmpeg::handOut(double hostTime, int& picturesTaken)
             _currentTime = time;
             _atEnd = false;
             ++picturesTaken;
-            if (!playing)
+            const double lateness = _clock->movieTime(hostTime) - time;
+            if (lateness > kWaitForLatePicture && !queue.front())
+                _clock->rebase(hostTime, time);
+            if (!playing || lateness < kSkipLateness)
                 break;
         }
     }

@@ -1,3 +1,4 @@
+#include "movie/DisplayRotation.h"
 #include "movie/FFAudioTrack.h"
 #include "movie/FFVideoTrack.h"
 #include "movie/MMovie.h"
@@ -9,6 +10,7 @@ extern "C" {
 
 #include <cctype>
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -82,11 +84,18 @@ std::unique_ptr<MTrack> MMovie::videoTrackWithAVStream(AVStream* stream, int str
         ? format("%s, %d x %d", description.c_str(), displayWidth, height)
         : format("%s, %d x %d (%d x %d)", description.c_str(), codedWidth, codedHeight, displayWidth, height);
 
+    // A picture shown a quarter turn round is as high as it is wide.
+    const int rotation = displayRotationQuarterTurns(*stream);
+    MSize displaySize{static_cast<double>(displayWidth), static_cast<double>(height)};
+    if (rotation % 2 == 1)
+        std::swap(displaySize.width, displaySize.height);
+
     auto track = std::make_unique<MTrack>(std::make_shared<FFVideoTrack>(stream, streamIndex));
     track->setSummary(summary);
     track->setCodecId(codecId);
     track->setEncodedSize({static_cast<double>(codedWidth), static_cast<double>(codedHeight)});
-    track->setDisplaySize({static_cast<double>(displayWidth), static_cast<double>(height)});
+    track->setDisplaySize(displaySize);
+    track->setRotation(rotation);
     track->setFps(fps);
     return track;
 }

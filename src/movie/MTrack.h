@@ -33,6 +33,9 @@ public:
     void setEncodedSize(MSize size) { mEncodedSize = size; }
     MSize displaySize() const { return mDisplaySize; }
     void setDisplaySize(MSize size) { mDisplaySize = size; }
+    // Quarter turns clockwise the pictures are shown turned by; the display size is upright.
+    int rotation() const { return mRotation; }
+    void setRotation(int quarterTurns) { mRotation = quarterTurns; }
     float fps() const { return mFps; }
     void setFps(float fps) { mFps = fps; }
     int audioChannels() const { return mAudioChannels; }
@@ -56,6 +59,7 @@ private:
     std::string mSummary;
     MSize mEncodedSize;
     MSize mDisplaySize;
+    int mRotation = 0;
     float mFps = 0;
     int mAudioChannels = 0;
     float mAudioSampleRate = 0;

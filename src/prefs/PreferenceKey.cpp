@@ -167,6 +167,8 @@ std::vector<PreferenceKey> makeTable()
         boolKey("IncludeLetterBoxOnCapture", true),
         boolKey("UseFastDecoding", false),
         intKey("VideoQueueCapacity", 8, 8, 99),
+        // The picture output: auto, opengl or software.
+        textKey("VideoOutput", QStringLiteral("auto")),
     };
     for (PreferenceKey& k : table) {
         if (k.name == QLatin1String("SubtitleFontName"))

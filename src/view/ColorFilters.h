@@ -23,8 +23,24 @@ public:
     static double clampAndRound(double value, double min, double max);
 
     bool isNeutral() const;
-    // The filters applied to one straight RGB colour in 0..1, as the view's shader does.
-    std::array<float, 3> apply(std::array<float, 3> rgb) const;
+    bool isHueNeutral() const { return mHue == 0; }
+    bool areControlsNeutral() const { return mBrightness == 0 && mContrast == 1 && mSaturation == 1; }
+    bool hasSameControls(const ColorFilters& other) const
+    {
+        return mBrightness == other.mBrightness && mContrast == other.mContrast && mSaturation == other.mSaturation;
+    }
+    // Luma weights of red, green and blue: the saturation mixes a colour with its luma.
+    using LumaWeights = std::array<float, 3>;
+    static constexpr LumaWeights kImageLuma = {0.2125f, 0.7154f, 0.0721f};
+
+    // The filters applied to one straight RGB colour in 0..1, as both picture outputs do:
+    // the colour controls, then the hue rotation. A picture is saturated about the luma of
+    // its own standard, which is what the scaler's colour details do.
+    std::array<float, 3> apply(std::array<float, 3> rgb, const LumaWeights& luma = kImageLuma) const;
+    std::array<float, 3> applyControls(std::array<float, 3> rgb, const LumaWeights& luma = kImageLuma) const;
+    std::array<float, 3> applyHue(std::array<float, 3> rgb) const;
+    // The hue rotation as a row-major matrix on straight RGB.
+    std::array<float, 9> hueMatrix() const;
 
 private:
     double mBrightness = 0;

@@ -3,6 +3,8 @@
 #include "movie/MMovie.h"
 #include "view/MovieGLWidget.h"
 #include "view/MovieGeometry.h"
+#include "view/MovieRasterWidget.h"
+#include "view/VideoOutput.h"
 #include "view/ViewLog.h"
 
 #include <QPainter>
@@ -39,10 +41,6 @@ MMovieView::MMovieView(QWidget* parent)
     qCDebug(lcView, "[MMovieView] awakeFromNib..");
     setAttribute(Qt::WA_OpaquePaintEvent);
     initSubtitleOSD();
-    if (MovieGLWidget::isAvailable()) {
-        mSurface = new MovieGLWidget([this] { return frameScene(); }, this);
-        mSurface->setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
     mRefreshTimer.setTimerType(Qt::PreciseTimer);
     connect(&mRefreshTimer, &QTimer::timeout, this, &MMovieView::refreshTick);
     mMessageHideTimer.setSingleShot(true);
@@ -73,8 +71,39 @@ MMovieView::~MMovieView()
 {
     // The surface draws from this view's members, and the track's render thread uses the
     // subtitle renderer: both go before the members do.
-    delete mSurface;
+    mSurface.reset();
     removeAllSubtitles();
+}
+
+void MMovieView::setVideoOutput(const QString& preference)
+{
+    const VideoOutput::Choice choice = VideoOutput::choose(preference);
+    const bool isOpenGL = dynamic_cast<MovieGLWidget*>(mSurface.get()) != nullptr;
+    if (mSurface && isOpenGL == (choice.kind == VideoOutput::Kind::OpenGL))
+        return;
+    const MovieSceneSource source = [this] { return frameScene(); };
+    if (choice.kind == VideoOutput::Kind::OpenGL)
+        mSurface = std::make_unique<MovieGLWidget>(source, choice.renderer, this);
+    else
+        mSurface = std::make_unique<MovieRasterWidget>(source, this);
+    QWidget* widget = mSurface->widget();
+    widget->setAttribute(Qt::WA_TransparentForMouseEvents);
+    widget->setGeometry(rect());
+    // Below the view's own children, such as the drop highlight.
+    widget->lower();
+    widget->show();
+}
+
+QString MMovieView::videoOutputDescription() const
+{
+    return mSurface ? mSurface->description() : QString();
+}
+
+MovieSurface& MMovieView::surface()
+{
+    if (!mSurface)
+        setVideoOutput(QString());
+    return *mSurface;
 }
 
 void MMovieView::setMovie(MMovie* movie)
@@ -119,11 +148,16 @@ void MMovieView::updateRefreshTimer()
         mRefreshTimer.start();
 }
 
-// While playing: a refresh without a newer frame leaves the drawn picture as it is.
+// While playing: a refresh without a newer frame leaves the drawn picture as it is, and a
+// frame not drawn yet is not replaced: the next one waits for the next refresh. A view that
+// is not painted (a minimised window) keeps taking frames, so that time goes on.
 void MMovieView::refreshTick()
 {
-    if (mMovie && pullImage())
+    const bool painted = isVisible() && !window()->isMinimized();
+    if (mMovie && !(mPicturePending && painted) && pullImage()) {
+        mPicturePending = true;
         redisplay();
+    }
 }
 
 bool MMovieView::pullImage()
@@ -219,13 +253,13 @@ void MMovieView::setHue(double value)
 
 void MMovieView::turnVideoRightWithValue(bool value)
 {
-    mTransform = value ? MovieViewRenderer::Transform::None : MovieViewRenderer::Transform::Mirror;
+    mTransform = value ? MovieScene::Transform::None : MovieScene::Transform::Mirror;
     redisplay();
 }
 
 void MMovieView::turnVideoTopWithValue(bool value)
 {
-    mTransform = value ? MovieViewRenderer::Transform::None : MovieViewRenderer::Transform::Flip;
+    mTransform = value ? MovieScene::Transform::None : MovieScene::Transform::Flip;
     redisplay();
 }
 
@@ -243,29 +277,34 @@ void MMovieView::hideLogo()
 
 void MMovieView::redisplay()
 {
-    if (mSurface)
-        mSurface->update();
-    else
-        update();
+    surface().redisplay();
+}
+
+void MMovieView::showEvent(QShowEvent*)
+{
+    surface();
 }
 
 void MMovieView::resizeEvent(QResizeEvent*)
 {
     if (mSurface)
-        mSurface->setGeometry(rect());
+        mSurface->widget()->setGeometry(rect());
     updateMovieRect(false);
 }
 
-MovieViewRenderer::Scene MMovieView::frameScene()
+// While playing, frames come with the refresh; otherwise a paint shows the frame of the time
+// the movie is at (a seek or step while paused).
+MovieScene MMovieView::frameScene()
 {
-    if (mMovie && !mHoldFrame)
+    if (mMovie && !mRefreshTimer.isActive())
         pullImage();
+    mPicturePending = false;
     return makeScene();
 }
 
-MovieViewRenderer::Scene MMovieView::makeScene() const
+MovieScene MMovieView::makeScene() const
 {
-    MovieViewRenderer::Scene scene;
+    MovieScene scene;
     const MSize size = viewSize();
     scene.viewSize = QSizeF(size.width, size.height);
     const MRect frame = movieLayerFrame();
@@ -277,13 +316,15 @@ MovieViewRenderer::Scene MMovieView::makeScene() const
     if (mLogoShown && !mLogo.isNull()) {
         const QSizeF logoSize = mLogo.deviceIndependentSize();
         const QPointF centre(size.width / 2, size.height / 2);
-        scene.overlays.push_back({1, mLogo, QRectF(centre - QPointF(logoSize.width() / 2, logoSize.height() / 2), logoSize)});
+        scene.overlays.push_back({1, mLogo, QRectF(centre - QPointF(logoSize.width() / 2, logoSize.height() / 2), logoSize), false});
     }
-    const MMovieOSDLayer* layers[] = {&mMessageLayer, &mErrorLayer};
+    // Layers over the picture, in drawing order. A layer that belongs to the picture (the
+    // subtitles) is captured with it; the message and the error are only shown.
+    const std::pair<const MMovieOSDLayer*, bool> layers[] = {{&mMessageLayer, false}, {&mErrorLayer, false}};
     int key = 2;
-    for (const MMovieOSDLayer* layer : layers) {
+    for (const auto& [layer, captured] : layers) {
         if (!layer->isHidden())
-            scene.overlays.push_back({key, layer->currentImage(), toTopLeft(layer->frame(size, frame))});
+            scene.overlays.push_back({key, layer->currentImage(), toTopLeft(layer->frame(size, frame)), captured});
         ++key;
     }
     scene.filters = mFilters;
@@ -291,11 +332,13 @@ MovieViewRenderer::Scene MMovieView::makeScene() const
     return scene;
 }
 
+// Both show the frame on screen, not the next one due.
 QImage MMovieView::currentImage()
 {
-    // The capture shows the frame on screen, not the next one due.
-    mHoldFrame = true;
-    const QImage image = mSurface ? mSurface->grabFramebuffer() : grab().toImage();
-    mHoldFrame = false;
-    return image;
+    return surface().render(makeScene());
+}
+
+QImage MMovieView::pictureImage()
+{
+    return surface().render(makeScene().forCapture());
 }

@@ -7,7 +7,7 @@
 #include "view/MRect.h"
 #include "view/MStyledString.h"
 #include "view/MovieViewDrop.h"
-#include "view/MovieViewRenderer.h"
+#include "view/MovieScene.h"
 #include "view/SubtitleDisplay.h"
 
 #include <QImage>
@@ -23,7 +23,7 @@
 class MMovie;
 class SubtitleRenderer;
 class MMovieViewDelegate;
-class MovieGLWidget;
+class MovieSurface;
 class QFrame;
 class QMimeData;
 
@@ -32,7 +32,8 @@ class QMimeData;
 // texts over it, all through the colour filters and the mirror or flip transform.
 // The movie is owned by the application, which calls setMovie(nullptr) before closing it and
 // forwards the movie's rate and current-time notifications (on the GUI thread).
-// Where no OpenGL context can be made the view composes the same picture with QPainter.
+// The picture goes through one of two outputs chosen at start-up (VideoOutput): OpenGL, or
+// the CPU through the window's backing store; both draw the same scene.
 class MMovieView : public QWidget, public SubtitleDisplay {
     Q_OBJECT
 public:
@@ -102,9 +103,18 @@ public:
     void setError(const QString& error, const QString& info);
     QString errorText() const;
 
+    // The picture output by the user default: "auto", "opengl" or "software". Until it is
+    // called the view picks as "auto" does when it first draws.
+    void setVideoOutput(const QString& preference);
+    // Which output draws the picture, for the user.
+    QString videoOutputDescription() const;
+
     void redisplay();
-    // The composed view as shown, upright, in device pixels.
+    // The composed view as shown, messages included, upright, in device pixels.
     QImage currentImage();
+    // The picture as a capture holds it: the frame shown and the layers that belong to it,
+    // without the messages and errors shown over it.
+    QImage pictureImage();
     // The frame shown last, kept until a newer one or another movie replaces it.
     MImageRef shownImage() const { return mImage; }
 
@@ -151,7 +161,7 @@ public:
     QMimeData* captureDragData(bool alternate, QImage& image);
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
@@ -177,9 +187,9 @@ private:
     void initSubtitleOSD();
     void showOSD(MMovieOSD& osd, MMovieOSDLayer& layer);
     // Takes the frame due at the next refresh, then describes what to draw.
-    MovieViewRenderer::Scene frameScene();
-    MovieViewRenderer::Scene makeScene() const;
-    const QImage& fallbackPicture();
+    MovieScene frameScene();
+    MovieScene makeScene() const;
+    MovieSurface& surface();
     void initInput();
     QString movieFileBaseName() const;
     void showCaptureAlert(bool succeeded);
@@ -196,7 +206,8 @@ private:
     MMovie* mMovie = nullptr;
     MImageRef mImage;
     quint64 mImageSerial = 0;
-    bool mHoldFrame = false;
+    // A frame taken at a refresh that no paint has drawn yet.
+    bool mPicturePending = false;
     QTimer mRefreshTimer;
 
     MRect mMovieRect;
@@ -214,7 +225,7 @@ private:
     int mLetterBoxHeight = 100;
 
     ColorFilters mFilters;
-    MovieViewRenderer::Transform mTransform = MovieViewRenderer::Transform::None;
+    MovieScene::Transform mTransform = MovieScene::Transform::None;
 
     bool mLogoShown = true;
     QImage mLogo;
@@ -227,9 +238,7 @@ private:
     float mMessageHideInterval = 2.0f;
     QTimer mMessageHideTimer;
 
-    MovieGLWidget* mSurface = nullptr;
-    QImage mFallbackPicture;
-    quint64 mFallbackSerial = 0;
+    std::unique_ptr<MovieSurface> mSurface;
 
     MMovieViewDelegate* mDelegate = nullptr;
     int mCaptureFormat = 2;

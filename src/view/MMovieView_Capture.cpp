@@ -28,11 +28,11 @@ MRect MMovieView::rectForCapture(bool alternate) const
     return wholeView ? bounds : mMovieRect;
 }
 
-// The composed view as shown, cropped to the rectangle's device pixels within the view.
+// The picture as shown without the messages, cropped to the rectangle's device pixels.
 QImage MMovieView::captureRect(const MRect& rect)
 {
     const bool finite = std::isfinite(rect.x) && std::isfinite(rect.y) && std::isfinite(rect.width) && std::isfinite(rect.height);
-    const QImage composed = finite ? currentImage() : QImage();
+    const QImage composed = finite ? pictureImage() : QImage();
     if (composed.isNull() || width() <= 0)
         return {};
     const double scale = static_cast<double>(composed.width()) / width();

@@ -1,12 +1,12 @@
 #include "view/MovieGLWidget.h"
 
 #include <QDebug>
-#include <QOffscreenSurface>
 #include <QOpenGLContext>
 
-MovieGLWidget::MovieGLWidget(SceneSource source, QWidget* parent)
+MovieGLWidget::MovieGLWidget(MovieSceneSource source, QString renderer, QWidget* parent)
     : QOpenGLWidget(parent)
     , mSource(std::move(source))
+    , mRendererName(std::move(renderer))
 {
 }
 
@@ -19,21 +19,9 @@ MovieGLWidget::~MovieGLWidget()
     releaseGL();
 }
 
-bool MovieGLWidget::isAvailable()
+QString MovieGLWidget::description() const
 {
-    static const bool available = [] {
-        QOpenGLContext context;
-        if (!context.create())
-            return false;
-        QOffscreenSurface surface;
-        surface.setFormat(context.format());
-        surface.create();
-        if (!surface.isValid() || !context.makeCurrent(&surface))
-            return false;
-        context.doneCurrent();
-        return true;
-    }();
-    return available;
+    return QStringLiteral("OpenGL (%1)").arg(mRendererName);
 }
 
 void MovieGLWidget::initializeGL()
@@ -59,9 +47,20 @@ void MovieGLWidget::releaseGL()
     doneCurrent();
 }
 
+// Drawn by the same paint as the screen, into the widget's framebuffer, and read back.
+QImage MovieGLWidget::render(const MovieScene& scene)
+{
+    mRendering = scene;
+    QImage image = grabFramebuffer();
+    mRendering.reset();
+    // What the screen showed is drawn again at the next paint.
+    update();
+    return image;
+}
+
 void MovieGLWidget::paintGL()
 {
-    const MovieViewRenderer::Scene scene = mSource();
+    const MovieScene scene = mRendering ? *mRendering : mSource();
     if (mRenderer)
         mRenderer->draw(scene);
 }

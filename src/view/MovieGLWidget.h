@@ -1,24 +1,25 @@
 #pragma once
 
+#include "view/MovieSurface.h"
 #include "view/MovieViewRenderer.h"
 
 #include <QOpenGLWidget>
 
-#include <functional>
 #include <memory>
+#include <optional>
 
-// The OpenGL surface of the movie view. It owns the renderer and its textures; what it
-// draws comes from the view at each paint.
-class MovieGLWidget : public QOpenGLWidget {
+// The OpenGL output of the movie view. It owns the renderer and its textures; what it draws
+// comes from the view at each paint.
+class MovieGLWidget : public QOpenGLWidget, public MovieSurface {
     Q_OBJECT
 public:
-    using SceneSource = std::function<MovieViewRenderer::Scene()>;
-
-    MovieGLWidget(SceneSource source, QWidget* parent);
+    MovieGLWidget(MovieSceneSource source, QString renderer, QWidget* parent);
     ~MovieGLWidget() override;
 
-    // Whether an OpenGL context can be made on this platform at all.
-    static bool isAvailable();
+    QWidget* widget() override { return this; }
+    void redisplay() override { update(); }
+    QImage render(const MovieScene& scene) override;
+    QString description() const override;
 
 protected:
     void initializeGL() override;
@@ -27,6 +28,8 @@ protected:
 private:
     void releaseGL();
 
-    SceneSource mSource;
+    MovieSceneSource mSource;
+    QString mRendererName;
     std::unique_ptr<MovieViewRenderer> mRenderer;
+    std::optional<MovieScene> mRendering;
 };

@@ -38,6 +38,28 @@ TEST(PlaybackTest, PlaysPicturesInOrderAtNormalSpeedWhateverTheRate)
     EXPECT_GT(shown.front().luma, 60) << "the first camera is shown";
 }
 
+// A display that stalls finds several pictures due at once: it shows them late, one per
+// refresh, rather than skipping to the last.
+TEST(PlaybackTest, PicturesLateForTheirRefreshAreShownLateNotSkipped)
+{
+    Player player(TestMedia::get().camera);
+    player.movie->setRate(1.0f);
+    ASSERT_TRUE(player.waitForPicture(0.3, 99));
+    player.display->stop();
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    double last = player.movie->currentTime();
+    int shown = 0;
+    for (int refresh = 0; refresh < 30; ++refresh) {
+        if (const MImageRef picture = player.movie->nextImage(MMovie::hostTime())) {
+            EXPECT_NEAR(picture->time() - last, kFrame, 0.005) << "refresh " << refresh;
+            last = picture->time();
+            ++shown;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(16));
+    }
+    EXPECT_GE(shown, 10);
+}
+
 TEST(PlaybackTest, PauseStopsThePicturesAndReportsRateZero)
 {
     Player player(TestMedia::get().camera);

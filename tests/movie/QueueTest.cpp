@@ -3,6 +3,7 @@
 
 extern "C" {
 #include <libavcodec/packet.h>
+#include <libavutil/frame.h>
 }
 
 #include <gtest/gtest.h>
@@ -84,11 +85,11 @@ TEST(PacketQueueTest, WaitEndsOnPutOrWake)
 TEST(ImageQueueTest, DecoderStopsThreeShortOfCapacity)
 {
     for (const auto& [capacity, limit] : {std::pair{8u, 5u}, std::pair{20u, 17u}}) {
-        auto queue = ImageQueue::create(capacity, 64, 32);
+        auto queue = ImageQueue::create(capacity);
         ASSERT_TRUE(queue);
         unsigned queued = 0;
         while (queue->hasRoom()) {
-            queue->enqueue(queue->acquireImage(), 0);
+            queue->enqueue(std::make_shared<MImage>(64, 32, AV_PIX_FMT_YUV420P), 0);
             ++queued;
         }
         EXPECT_EQ(queued, limit) << "capacity " << capacity;
@@ -97,46 +98,41 @@ TEST(ImageQueueTest, DecoderStopsThreeShortOfCapacity)
 
 TEST(ImageQueueTest, ClearDropsPicturesOfTheOldSerial)
 {
-    auto queue = ImageQueue::create(8, 64, 32);
+    auto queue = ImageQueue::create(8);
     ASSERT_TRUE(queue);
-    queue->enqueue(queue->acquireImage(), 0);
+    const auto picture = [] { return std::make_shared<MImage>(64, 32, AV_PIX_FMT_YUV420P); };
+    queue->enqueue(picture(), 0);
     queue->clear(1);
     EXPECT_TRUE(queue->isEmpty());
-    queue->enqueue(queue->acquireImage(), 0); // decoded before the seek
+    queue->enqueue(picture(), 0); // decoded before the seek
     EXPECT_TRUE(queue->isEmpty());
-    queue->enqueue(queue->acquireImage(), 1);
+    queue->enqueue(picture(), 1);
     EXPECT_EQ(queue->count(), 1u);
 }
 
-TEST(ImageQueueTest, AHandedOutPictureOutlivesTheQueueAndItsSlotIsNotReused)
+// A picture handed out shares the decoder's buffer and keeps it after the decoder reuses
+// its frame and after the queue is gone.
+TEST(ImageQueueTest, AHandedOutPictureKeepsTheDecodersBufferAlive)
 {
-    auto queue = ImageQueue::create(4, 64, 32);
-    ASSERT_TRUE(queue);
-    std::shared_ptr<MImage> image = queue->acquireImage();
-    image->bytes()[0] = 7;
-    queue->enqueue(image, 0);
-    image.reset();
+    AVFrame* decoded = av_frame_alloc();
+    decoded->width = 64;
+    decoded->height = 32;
+    decoded->format = AV_PIX_FMT_YUV420P;
+    ASSERT_EQ(av_frame_get_buffer(decoded, 0), 0);
+    decoded->data[0][0] = 7;
+    auto queue = ImageQueue::create(4);
+    queue->enqueue(MImage::referencing(*decoded), 0);
+    av_frame_unref(decoded);
+    av_frame_free(&decoded);
     MImageRef held;
     {
         const auto lock = queue->lock();
         held = queue->popFront();
     }
-    std::vector<std::shared_ptr<MImage>> others;
-    while (auto other = queue->acquireImage()) {
-        EXPECT_NE(other.get(), held.get());
-        others.push_back(std::move(other));
-    }
-    EXPECT_EQ(others.size(), 3u);
     queue.reset();
-    EXPECT_EQ(held->bytes()[0], 7);
+    ASSERT_TRUE(held && held->isValid());
+    EXPECT_EQ(held->frame().data[0][0], 7);
+    EXPECT_EQ(held->pixelFormat(), AV_PIX_FMT_YUV420P);
+    EXPECT_FALSE(MImage(0, 10, AV_PIX_FMT_YUV420P).isValid());
 }
-
-TEST(MImageTest, LinesAreRoundedUpTo32Pixels)
-{
-    EXPECT_EQ(MImage::strideForWidth(1918), 3840);
-    EXPECT_EQ(MImage::strideForWidth(1920), 3840);
-    EXPECT_EQ(MImage::strideForWidth(321), 704);
-    EXPECT_FALSE(MImage(0, 10).isValid());
-}
-
 } // namespace

@@ -66,7 +66,9 @@ TEST(YuvMatrix, LimitedRangeMapsToFullRange)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.height << " lines, Y " << c.y * 255);
-        const auto rgb = YuvMatrix::forPictureHeight(c.height).toRgb(c.y, c.cb, c.cr);
+        Colorimetry colorimetry;
+        colorimetry.standard = Colorimetry::standardForHeight(c.height);
+        const auto rgb = YuvMatrix::forColorimetry(colorimetry).toRgb(c.y, c.cb, c.cr);
         EXPECT_NEAR(rgb[0], c.r, 0.02);
         EXPECT_NEAR(rgb[1], c.g, 0.02);
         EXPECT_NEAR(rgb[2], c.b, 0.02);

@@ -1,16 +1,23 @@
 #include "view/MMovieView.h"
+#include "view/YuvMatrix.h"
 
 #include "QuartersMovie.h"
+
+extern "C" {
+#include <libavutil/pixdesc.h>
+}
 
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 namespace {
-class MMovieViewTest : public testing::Test {
+// Every test runs on both picture outputs, which must show the same pictures.
+class MMovieViewTest : public testing::TestWithParam<const char*> {
 protected:
     void SetUp() override
     {
+        view.setVideoOutput(QString::fromLatin1(GetParam()));
         view.resize(320, 180);
         view.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
@@ -46,18 +53,84 @@ const QPoint kTopLeft(80, 45), kTopRight(240, 45), kBottomLeft(80, 135), kBottom
 
 } // namespace
 
-TEST_F(MMovieViewTest, ShowsTheUyvyPictureInItsColours)
+INSTANTIATE_TEST_SUITE_P(Outputs, MMovieViewTest, testing::Values("opengl", "software"));
+
+TEST_P(MMovieViewTest, TheChosenOutputDrawsThePicture)
 {
-    const QImage image = showMovie();
-    ASSERT_FALSE(image.isNull());
-    EXPECT_TRUE(near(image.pixel(kTopLeft), kWhiteRgb));
-    EXPECT_TRUE(near(image.pixel(kTopRight), kBlackRgb));
-    EXPECT_TRUE(near(image.pixel(kBottomLeft), kGreyRgb));
-    EXPECT_TRUE(near(image.pixel(kBottomRight), kRedRgb));
+    EXPECT_TRUE(view.videoOutputDescription().startsWith(GetParam() == std::string("opengl") ? "OpenGL" : "software"))
+        << view.videoOutputDescription().toStdString();
+}
+
+// Planar, interleaved, deep and full-range pictures as decoders hand them out, and a packed
+// one the OpenGL output converts first.
+TEST_P(MMovieViewTest, ShowsPicturesOfEveryDecoderFormatInTheirColours)
+{
+    for (const AVPixelFormat format : {AV_PIX_FMT_YUV420P, AV_PIX_FMT_YUVJ420P, AV_PIX_FMT_NV12, AV_PIX_FMT_YUV422P,
+                                       AV_PIX_FMT_YUV444P, AV_PIX_FMT_YUV420P10LE, AV_PIX_FMT_UYVY422}) {
+        SCOPED_TRACE(av_get_pix_fmt_name(format));
+        movie.pixelFormat = format;
+        movie.handedOut.reset();
+        view.setMovie(nullptr);
+        const QImage image = showMovie();
+        ASSERT_FALSE(image.isNull());
+        EXPECT_TRUE(near(image.pixel(kTopLeft), kWhiteRgb));
+        EXPECT_TRUE(near(image.pixel(kTopRight), kBlackRgb));
+        EXPECT_TRUE(near(image.pixel(kBottomLeft), kGreyRgb));
+        EXPECT_TRUE(near(image.pixel(kBottomRight), kRedRgb));
+    }
     EXPECT_GT(movie.lastDisplayTime, 0.0);
 }
 
-TEST_F(MMovieViewTest, MirrorAndFlipReplaceEachOther)
+// A picture turned by its display matrix fills its upright rectangle turned: a quarter turn
+// clockwise brings the left column to the top.
+TEST_P(MMovieViewTest, TurnedPictureIsShownUpright)
+{
+    struct Case {
+        int quarterTurns;
+        QRgb topLeft, topRight, bottomLeft, bottomRight;
+    };
+    const Case cases[] = {
+        {1, kGreyRgb, kWhiteRgb, kRedRgb, kBlackRgb},
+        {2, kRedRgb, kGreyRgb, kBlackRgb, kWhiteRgb},
+        {3, kBlackRgb, kRedRgb, kWhiteRgb, kGreyRgb},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.quarterTurns);
+        movie.rotation = c.quarterTurns;
+        movie.handedOut.reset();
+        movie.setAdjustedSize(c.quarterTurns % 2 == 1 ? MSize{kHeight, kWidth} : MSize{kWidth, kHeight});
+        view.setMovie(nullptr);
+        const QImage image = showMovie();
+        // An upright 36 x 64 picture is 101 x 180 in the middle of the view; 64 x 36 fills it.
+        const int half = c.quarterTurns % 2 == 1 ? 25 : 80;
+        EXPECT_TRUE(near(image.pixel(160 - half, 45), c.topLeft));
+        EXPECT_TRUE(near(image.pixel(160 + half, 45), c.topRight));
+        EXPECT_TRUE(near(image.pixel(160 - half, 135), c.bottomLeft));
+        EXPECT_TRUE(near(image.pixel(160 + half, 135), c.bottomRight));
+        if (c.quarterTurns % 2 == 1) {
+            EXPECT_TRUE(near(image.pixel(30, 90), kBlackRgb, 2));
+        }
+    }
+}
+
+// A capture holds the picture, never the messages shown over it.
+TEST_P(MMovieViewTest, CaptureLeavesOutTheMessages)
+{
+    const QImage before = showMovie();
+    view.setMessageHideInterval(60);
+    view.setMessage(QStringLiteral("Pause"));
+    view.setError(QStringLiteral("Cannot open file"), QString());
+    const QImage shown = grab();
+    EXPECT_NE(shown, before);
+    QImage captured = view.captureRect(view.rectForCapture(false));
+    ASSERT_FALSE(captured.isNull());
+    captured = captured.scaled(320, 180).convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(captured, before);
+    EXPECT_EQ(view.message(), QStringLiteral("Pause"));   // still shown
+    EXPECT_EQ(grab(), shown);
+}
+
+TEST_P(MMovieViewTest, MirrorAndFlipReplaceEachOther)
 {
     showMovie();
     view.turnVideoRightWithValue(false);
@@ -78,7 +151,7 @@ TEST_F(MMovieViewTest, MirrorAndFlipReplaceEachOther)
     EXPECT_TRUE(near(image.pixel(kBottomRight), kRedRgb));
 }
 
-TEST_F(MMovieViewTest, ColourControlsChangeThePicture)
+TEST_P(MMovieViewTest, ColourControlsChangeThePicture)
 {
     const QImage before = showMovie();
     view.setBrightness(0.5);
@@ -100,8 +173,8 @@ TEST_F(MMovieViewTest, ColourControlsChangeThePicture)
     EXPECT_LT(qRed(turned), qBlue(turned));
 }
 
-// The painter used without OpenGL filters with ColorFilters::apply(); the shader must agree.
-TEST_F(MMovieViewTest, ShaderFiltersAgreeWithTheirReference)
+// ColorFilters::apply() is the reference of both outputs' filters.
+TEST_P(MMovieViewTest, ShaderFiltersAgreeWithTheirReference)
 {
     const QImage before = showMovie();
     view.setBrightness(0.1);
@@ -116,12 +189,14 @@ TEST_F(MMovieViewTest, ShaderFiltersAgreeWithTheirReference)
     filters.setHue(1.0);
     for (const QPoint& point : {kTopLeft, kTopRight, kBottomLeft, kBottomRight}) {
         const QRgb in = before.pixel(point);
-        const auto out = filters.apply({qRed(in) / 255.0f, qGreen(in) / 255.0f, qBlue(in) / 255.0f});
+        // The picture is saturated about the luma of its own standard.
+        const auto luma = Colorimetry::of(*movie.handedOut).lumaWeights();
+        const auto out = filters.apply({qRed(in) / 255.0f, qGreen(in) / 255.0f, qBlue(in) / 255.0f}, luma);
         EXPECT_TRUE(near(after.pixel(point), qRgb(qRound(out[0] * 255), qRound(out[1] * 255), qRound(out[2] * 255)), 4));
     }
 }
 
-TEST_F(MMovieViewTest, LogoShowsWithoutAMovie)
+TEST_P(MMovieViewTest, LogoShowsWithoutAMovie)
 {
     view.showLogo();
     const QImage withLogo = grab();
@@ -132,7 +207,7 @@ TEST_F(MMovieViewTest, LogoShowsWithoutAMovie)
     EXPECT_TRUE(near(grab().pixel(160, 90), kBlackRgb, 2));
 }
 
-TEST_F(MMovieViewTest, PictureKeepsItsAspectRatio)
+TEST_P(MMovieViewTest, PictureKeepsItsAspectRatio)
 {
     view.resize(320, 320);
     QTest::qWait(20);
@@ -151,7 +226,7 @@ TEST_F(MMovieViewTest, PictureKeepsItsAspectRatio)
     EXPECT_DOUBLE_EQ(rect.height, 180);
 }
 
-TEST_F(MMovieViewTest, HoldsTheShownFrameAndDropsItWithTheMovie)
+TEST_P(MMovieViewTest, HoldsTheShownFrameAndDropsItWithTheMovie)
 {
     movie.freshEachCall = true;
     showMovie();
@@ -169,7 +244,7 @@ TEST_F(MMovieViewTest, HoldsTheShownFrameAndDropsItWithTheMovie)
     EXPECT_EQ(shown.use_count(), 1);   // only this test's reference is left
 }
 
-TEST_F(MMovieViewTest, PausedMovieRedrawsOncePerTimeChangeAndPlayingOneFollowsTheRefresh)
+TEST_P(MMovieViewTest, PausedMovieRedrawsOncePerTimeChangeAndPlayingOneFollowsTheRefresh)
 {
     showMovie();
     QTest::qWait(100);
@@ -192,7 +267,7 @@ TEST_F(MMovieViewTest, PausedMovieRedrawsOncePerTimeChangeAndPlayingOneFollowsTh
     EXPECT_EQ(movie.calls, calls);
 }
 
-TEST_F(MMovieViewTest, MessageShowsForItsIntervalAndANewOneRestartsIt)
+TEST_P(MMovieViewTest, MessageShowsForItsIntervalAndANewOneRestartsIt)
 {
     view.hideLogo();
     const QImage empty = grab();
@@ -215,7 +290,7 @@ TEST_F(MMovieViewTest, MessageShowsForItsIntervalAndANewOneRestartsIt)
     EXPECT_EQ(grab(), empty);
 }
 
-TEST_F(MMovieViewTest, ErrorStaysUntilCleared)
+TEST_P(MMovieViewTest, ErrorStaysUntilCleared)
 {
     view.hideLogo();
     const QImage empty = grab();
@@ -230,7 +305,7 @@ TEST_F(MMovieViewTest, ErrorStaysUntilCleared)
     EXPECT_EQ(grab(), empty);
 }
 
-TEST_F(MMovieViewTest, MessageWithURLNamesTheFile)
+TEST_P(MMovieViewTest, MessageWithURLNamesTheFile)
 {
     struct Case {
         QUrl url;
@@ -249,7 +324,7 @@ TEST_F(MMovieViewTest, MessageWithURLNamesTheFile)
     }
 }
 
-TEST_F(MMovieViewTest, NewMovieClearsTheTexts)
+TEST_P(MMovieViewTest, NewMovieClearsTheTexts)
 {
     view.setMessage(QStringLiteral("old"));
     view.setError(QStringLiteral("old error"), QString());
@@ -259,7 +334,7 @@ TEST_F(MMovieViewTest, NewMovieClearsTheTexts)
 }
 
 // Full screen moves the view into another window, which gives it a new OpenGL context.
-TEST_F(MMovieViewTest, PictureSurvivesAMoveToAnotherWindow)
+TEST_P(MMovieViewTest, PictureSurvivesAMoveToAnotherWindow)
 {
     showMovie();
     QWidget window;

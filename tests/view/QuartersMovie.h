@@ -3,14 +3,21 @@
 #include "movie/MMovie.h"
 #include "movie/MovieInfo.h"
 
+extern "C" {
+#include <libavutil/frame.h>
+#include <libavutil/pixdesc.h>
+}
+
 #include <QColor>
 #include <QImage>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 // A 64 x 36 picture whose quarters differ, and a paused movie that shows it, for the tests
 // of what the movie view shows.
@@ -26,17 +33,34 @@ constexpr Yuv kGrey{126, 128, 128};
 constexpr Yuv kRed{81, 90, 240};   // BT.601, as a picture of 36 lines is taken
 
 // Top half: white left, black right. Bottom half: grey left, red right. Every quarter
-// differs, so a mirror and a flip are told apart.
-inline std::shared_ptr<MImage> makeQuarters()
+// differs, so a mirror, a flip and a turn are told apart. The samples are written in any
+// Y'CbCr pixel format, as a decoder would hand them out; a full-range format gets the same
+// colours in its range.
+inline std::shared_ptr<MImage> makeQuarters(AVPixelFormat format = AV_PIX_FMT_YUV420P)
 {
-    auto image = std::make_shared<MImage>(kWidth, kHeight);
-    for (int y = 0; y < kHeight; ++y) {
-        uint8_t* line = image->bytes() + y * image->stride();
-        for (int pair = 0; pair < kWidth / 2; ++pair) {
-            const bool left = pair < kWidth / 4;
-            const Yuv c = y < kHeight / 2 ? (left ? kWhite : kBlack) : (left ? kGrey : kRed);
-            const uint8_t bytes[4] = {c.cb, c.y, c.cr, c.y};
-            std::memcpy(line + pair * 4, bytes, 4);
+    auto image = std::make_shared<MImage>(kWidth, kHeight, format);
+    const AVPixFmtDescriptor* descriptor = av_pix_fmt_desc_get(format);
+    const bool fullRange = format == AV_PIX_FMT_YUVJ420P || format == AV_PIX_FMT_YUVJ444P;
+    AVFrame& frame = const_cast<AVFrame&>(image->frame());
+    // Lines are written by OR-ing the samples in.
+    for (int plane = 0; plane < 4 && frame.data[plane]; ++plane) {
+        const int rows = plane == 0 ? kHeight : -((-kHeight) >> descriptor->log2_chroma_h);
+        std::memset(frame.data[plane], 0, static_cast<size_t>(frame.linesize[plane]) * rows);
+    }
+    for (int c = 0; c < 3; ++c) {
+        const int shiftX = c == 0 ? 0 : descriptor->log2_chroma_w;
+        const int shiftY = c == 0 ? 0 : descriptor->log2_chroma_h;
+        const int depth = descriptor->comp[c].depth;
+        for (int y = 0; y < (kHeight >> shiftY); ++y) {
+            std::vector<uint16_t> line(kWidth >> shiftX);
+            for (int x = 0; x < static_cast<int>(line.size()); ++x) {
+                const bool left = (x << shiftX) < kWidth / 2;
+                const Yuv q = (y << shiftY) < kHeight / 2 ? (left ? kWhite : kBlack) : (left ? kGrey : kRed);
+                const int limited = c == 0 ? q.y : (c == 1 ? q.cb : q.cr);
+                const double value = !fullRange ? limited : (c == 0 ? (limited - 16) * 255.0 / 219 : (limited - 128) * 255.0 / 224 + 128);
+                line[x] = static_cast<uint16_t>(std::clamp(std::lround(value), 0L, 255L) << (depth - 8));
+            }
+            av_write_image_line2(line.data(), frame.data, frame.linesize, descriptor, 0, y, c, static_cast<int>(line.size()), 2);
         }
     }
     return image;
@@ -57,13 +81,16 @@ public:
     {
         _adjustedSize = {kWidth, kHeight};
     }
+    void setAdjustedSize(MSize size) { _adjustedSize = size; }
 
     MImageRef nextImage(double displayHostTime) override
     {
         ++calls;
         lastDisplayTime = displayHostTime;
-        if (freshEachCall || !handedOut)
-            handedOut = makeQuarters();
+        if (freshEachCall || !handedOut) {
+            handedOut = makeQuarters(pixelFormat);
+            handedOut->setRotation(rotation);
+        }
         return handedOut;
     }
     float rate() const override { return playRate; }
@@ -71,6 +98,8 @@ public:
     int calls = 0;
     double lastDisplayTime = 0;
     bool freshEachCall = false;
+    AVPixelFormat pixelFormat = AV_PIX_FMT_YUV420P;
+    int rotation = 0;   // set the adjusted size to match
     float playRate = 0;
     std::shared_ptr<MImage> handedOut;
 };

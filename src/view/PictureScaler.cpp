@@ -1,0 +1,88 @@
+#include "view/PictureScaler.h"
+
+#include "movie/MImage.h"
+
+extern "C" {
+#include <libavutil/frame.h>
+#include <libavutil/pixdesc.h>
+#include <libswscale/swscale.h>
+}
+
+#include <cmath>
+
+namespace {
+// The scaler takes full-range formats as their plain ones with the range in its details;
+// it warns about the others.
+AVPixelFormat plainFormat(int format)
+{
+    switch (format) {
+    case AV_PIX_FMT_YUVJ420P: return AV_PIX_FMT_YUV420P;
+    case AV_PIX_FMT_YUVJ422P: return AV_PIX_FMT_YUV422P;
+    case AV_PIX_FMT_YUVJ444P: return AV_PIX_FMT_YUV444P;
+    case AV_PIX_FMT_YUVJ440P: return AV_PIX_FMT_YUV440P;
+    case AV_PIX_FMT_YUVJ411P: return AV_PIX_FMT_YUV411P;
+    default: return static_cast<AVPixelFormat>(format);
+    }
+}
+
+int swsStandard(Colorimetry::Standard standard)
+{
+    switch (standard) {
+    case Colorimetry::Standard::Bt601: return SWS_CS_ITU601;
+    case Colorimetry::Standard::Bt2020: return SWS_CS_BT2020;
+    case Colorimetry::Standard::Bt709: break;
+    }
+    return SWS_CS_ITU709;
+}
+
+bool isRgb(int format)
+{
+    const AVPixFmtDescriptor* descriptor = av_pix_fmt_desc_get(static_cast<AVPixelFormat>(format));
+    return descriptor && (descriptor->flags & AV_PIX_FMT_FLAG_RGB);
+}
+
+int fixed16(double value)
+{
+    return static_cast<int>(std::lround(value * 65536));
+}
+} // namespace
+
+PictureScaler::~PictureScaler()
+{
+    sws_freeContext(mContext);
+}
+
+bool PictureScaler::scale(const MImage& picture, const Target& target, const ColorFilters& controls)
+{
+    if (!picture.isValid() || target.width <= 0 || target.height <= 0)
+        return false;
+    const AVFrame& frame = picture.frame();
+    mContext = sws_getCachedContext(mContext, frame.width, frame.height, plainFormat(frame.format), target.width, target.height,
+                                    static_cast<AVPixelFormat>(target.pixelFormat), SWS_BILINEAR, nullptr, nullptr, nullptr);
+    if (!mContext)
+        return false;
+    if (isRgb(target.pixelFormat))
+        updateColorDetails(Colorimetry::of(picture), controls);
+    return sws_scale(mContext, frame.data, frame.linesize, 0, frame.height, target.planes, target.lineSizes) > 0;
+}
+
+// Our controls are rgb' = (mix(luma, rgb, s) + b - 0.5) * c + 0.5; the scaler's are
+// rgb' = c * mix(luma, rgb, s) + offset, its offset in 1/256 levels, scaled like the luma
+// of a limited-range picture.
+void PictureScaler::updateColorDetails(const Colorimetry& colorimetry, const ColorFilters& controls)
+{
+    const bool current = mDetailsFor == mContext && mColorimetry.standard == colorimetry.standard
+        && mColorimetry.fullRange == colorimetry.fullRange && mControls.hasSameControls(controls);
+    if (current)
+        return;
+    const double contrast = controls.contrast();
+    const double offset = contrast * controls.brightness() + 0.5 * (1 - contrast);
+    const double levelScale = colorimetry.fullRange ? 1.0 : 219.0 / 255.0;
+    const int brightness = static_cast<int>(std::lround(offset * 255 * 256 * levelScale));
+    const int* coefficients = sws_getCoefficients(swsStandard(colorimetry.standard));
+    sws_setColorspaceDetails(mContext, coefficients, colorimetry.fullRange ? 1 : 0, coefficients, 1, brightness, fixed16(contrast),
+                             fixed16(controls.saturation()));
+    mDetailsFor = mContext;
+    mColorimetry = colorimetry;
+    mControls = controls;
+}

@@ -1,0 +1,45 @@
+#include "view/VideoOutput.h"
+
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
+
+VideoOutput::Choice VideoOutput::choose(const QString& preference)
+{
+    const QString wanted = preference.trimmed().toLower();
+    if (wanted == QLatin1String("software"))
+        return {Kind::Software, {}};
+    Choice choice;
+    choice.renderer = openGLRenderer();
+    const bool forced = wanted == QLatin1String("opengl");
+    if (!choice.renderer.isEmpty() && (forced || !isSoftwareRasterizer(choice.renderer)))
+        choice.kind = Kind::OpenGL;
+    return choice;
+}
+
+bool VideoOutput::isSoftwareRasterizer(const QString& renderer)
+{
+    for (const char* name : {"llvmpipe", "softpipe", "swrast"})
+        if (renderer.contains(QLatin1String(name), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+QString VideoOutput::openGLRenderer()
+{
+    static const QString renderer = [] {
+        QOpenGLContext context;
+        if (!context.create())
+            return QString();
+        QOffscreenSurface surface;
+        surface.setFormat(context.format());
+        surface.create();
+        if (!surface.isValid() || !context.makeCurrent(&surface))
+            return QString();
+        const auto* name = reinterpret_cast<const char*>(context.functions()->glGetString(GL_RENDERER));
+        QString text = name ? QString::fromLatin1(name) : QStringLiteral("OpenGL");
+        context.doneCurrent();
+        return text;
+    }();
+    return renderer;
+}

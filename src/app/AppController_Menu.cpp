@@ -12,6 +12,7 @@
 #include "ui/HUDPanel.h"
 #include "ui/MainWindow.h"
 #include "ui/MenuAction.h"
+#include "view/MMovieView.h"
 
 #include <QApplication>
 #include <QDebug>

@@ -10,6 +10,7 @@ extern "C" {
 
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -129,6 +130,10 @@ bool MMovie::getMovieInfo(MovieInfo& info, const std::string& path, Error& error
         return false;
     }
     FormatContextPtr context(opened);
+    // An AVI header states each stream's frame rate: counting frames to estimate it would
+    // read and decode half a second of every stream before the first picture.
+    if (std::strcmp(context->iformat->name, "avi") == 0)
+        context->fps_probe_size = 0;
     if (avformat_find_stream_info(context.get(), nullptr) < 0) {
         error = Error{kMMovieErrorDomain, kMMovieErrorNoStreamInfo, {}};
         return false;

@@ -58,7 +58,7 @@ bool PictureScaler::scale(const MImage& picture, const Target& target, const Col
         return false;
     const AVFrame& frame = picture.frame();
     mContext = sws_getCachedContext(mContext, frame.width, frame.height, plainFormat(frame.format), target.width, target.height,
-                                    static_cast<AVPixelFormat>(target.pixelFormat), SWS_BILINEAR, nullptr, nullptr, nullptr);
+                                    static_cast<AVPixelFormat>(target.pixelFormat), SWS_FAST_BILINEAR, nullptr, nullptr, nullptr);
     if (!mContext)
         return false;
     if (isRgb(target.pixelFormat))

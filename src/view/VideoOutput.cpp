@@ -1,5 +1,6 @@
 #include "view/VideoOutput.h"
 
+#include <QDir>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
@@ -7,14 +8,21 @@
 VideoOutput::Choice VideoOutput::choose(const QString& preference)
 {
     const QString wanted = preference.trimmed().toLower();
-    if (wanted == QLatin1String("software"))
+    const bool forced = wanted == QLatin1String("opengl");
+    // Without a render node there is no graphics driver, and asking OpenGL would only load
+    // the software rasterizer for nothing.
+    if (wanted == QLatin1String("software") || (!forced && !hasRenderNode()))
         return {Kind::Software, {}};
     Choice choice;
     choice.renderer = openGLRenderer();
-    const bool forced = wanted == QLatin1String("opengl");
     if (!choice.renderer.isEmpty() && (forced || !isSoftwareRasterizer(choice.renderer)))
         choice.kind = Kind::OpenGL;
     return choice;
+}
+
+bool VideoOutput::hasRenderNode()
+{
+    return !QDir(QStringLiteral("/dev/dri")).entryList({QStringLiteral("renderD*")}, QDir::System).isEmpty();
 }
 
 bool VideoOutput::isSoftwareRasterizer(const QString& renderer)

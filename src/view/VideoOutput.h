@@ -19,6 +19,8 @@ public:
     // "opengl" and "software" force an output (OpenGL only when a context can be made);
     // anything else picks by the renderer.
     static Choice choose(const QString& preference);
+    // A graphics driver's render node exists (/dev/dri/renderD*).
+    static bool hasRenderNode();
     // llvmpipe, softpipe and swrast draw on the CPU.
     static bool isSoftwareRasterizer(const QString& renderer);
     // The renderer of a context made once on this display; empty when none can be made.

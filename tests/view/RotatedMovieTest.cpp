@@ -14,13 +14,16 @@ namespace {
 // A phone holds its camera sideways and writes the turn that shows the picture upright in
 // the file's display matrix: here an upright portrait picture (white above, black below)
 // stored turned a quarter clockwise with the matrix that turns it back.
+// The tool writes the matrix from its "rotate" tag only when it copies the stream.
 std::string makeTurnedMovie(const TempDir& folder)
 {
+    const std::string stored = (folder.path() / "stored.mp4").string();
     const std::string path = (folder.path() / "portrait.mp4").string();
-    const std::string command = "ffmpeg -v error -y -f lavfi -i color=c=black:s=64x112:d=1:r=10 "
-                                "-vf drawbox=x=0:y=0:w=64:h=56:color=white:t=fill,transpose=clock "
-                                "-c:v libx264 -pix_fmt yuv420p -metadata:s:v:0 rotate=90 '" + path + "'";
-    return std::system(command.c_str()) == 0 ? path : std::string();
+    const std::string encode = "ffmpeg -v error -y -f lavfi -i color=c=black:s=64x112:d=1:r=10 "
+                               "-vf drawbox=x=0:y=0:w=64:h=56:color=white:t=fill,transpose=clock "
+                               "-c:v libx264 -pix_fmt yuv420p '" + stored + "'";
+    const std::string turn = "ffmpeg -v error -y -i '" + stored + "' -c copy -metadata:s:v:0 rotate=90 '" + path + "'";
+    return std::system(encode.c_str()) == 0 && std::system(turn.c_str()) == 0 ? path : std::string();
 }
 } // namespace
 
@@ -49,8 +52,11 @@ TEST(RotatedMovieTest, APhonesPortraitMovieIsShownUpright)
         view.hideLogo();
         view.setMovie(movie.get());
         movie->setRate(1.0f);
+        view.playbackRateChanged();
         QTRY_VERIFY_WITH_TIMEOUT(view.shownImage() != nullptr, 10000);
+        ASSERT_TRUE(view.shownImage());
         movie->setRate(0);
+        view.playbackRateChanged();
         QImage image = view.currentImage();
         image.setDevicePixelRatio(1);
         image = image.scaled(320, 180).convertToFormat(QImage::Format_RGB32);

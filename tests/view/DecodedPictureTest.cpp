@@ -1,9 +1,5 @@
-#include "movie/MMovie_FFmpeg.h"
-#include "view/MMovieView.h"
-
+#include "DecodedMovie.h"
 #include "TempDir.h"
-
-#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -28,26 +24,12 @@ TEST(DecodedPictureTest, BrightnessBrightensADecodedPictureOnBothOutputs)
     const std::string path = (folder.path() / "clip.mp4").string();
     const std::string command = "ffmpeg -v error -y -f lavfi -i testsrc=s=320x180:d=2:r=30 -c:v libx264 -pix_fmt yuv420p '" + path + "'";
     ASSERT_EQ(std::system(command.c_str()), 0);
-    MovieInfo info;
-    Error error;
-    ASSERT_TRUE(MMovie::getMovieInfo(info, path, error));
-    std::unique_ptr<MMovie> movie = MMovie_FFmpeg::create(path, std::move(info), false, error);
+    std::unique_ptr<MMovie> movie = openDecodedMovie(path);
     ASSERT_TRUE(movie);
     for (const char* output : {"opengl", "software"}) {
         SCOPED_TRACE(output);
         MMovieView view;
-        view.setVideoOutput(QString::fromLatin1(output));
-        view.resize(750, 420);
-        view.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
-        view.hideLogo();
-        view.setMovie(movie.get());
-        movie->setRate(1.0f);
-        view.playbackRateChanged();
-        QTRY_VERIFY_WITH_TIMEOUT(view.shownImage() != nullptr, 10000);
-        movie->setRate(0);
-        view.playbackRateChanged();
-        QTest::qWait(100);
+        ASSERT_TRUE(showPausedPicture(view, *movie, output, QSize(750, 420)));
         const double before = meanLuma(view.currentImage());
         view.setBrightness(0.5);
         QTest::qWait(100);

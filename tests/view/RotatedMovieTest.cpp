@@ -1,10 +1,6 @@
-#include "movie/MMovie_FFmpeg.h"
-#include "view/MMovieView.h"
-
+#include "DecodedMovie.h"
 #include "QuartersMovie.h"
 #include "TempDir.h"
-
-#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -32,10 +28,7 @@ TEST(RotatedMovieTest, APhonesPortraitMovieIsShownUpright)
     TempDir folder;
     const std::string path = makeTurnedMovie(folder);
     ASSERT_FALSE(path.empty());
-    MovieInfo info;
-    Error error;
-    ASSERT_TRUE(MMovie::getMovieInfo(info, path, error));
-    std::unique_ptr<MMovie> movie = MMovie_FFmpeg::create(path, std::move(info), false, error);
+    std::unique_ptr<MMovie> movie = openDecodedMovie(path);
     ASSERT_TRUE(movie);
     ASSERT_FALSE(movie->videoTracks().empty());
     EXPECT_EQ(movie->videoTracks()[0]->displaySize().width, 64);
@@ -45,18 +38,7 @@ TEST(RotatedMovieTest, APhonesPortraitMovieIsShownUpright)
     for (const char* output : {"opengl", "software"}) {
         SCOPED_TRACE(output);
         MMovieView view;
-        view.setVideoOutput(QString::fromLatin1(output));
-        view.resize(320, 180);
-        view.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
-        view.hideLogo();
-        view.setMovie(movie.get());
-        movie->setRate(1.0f);
-        view.playbackRateChanged();
-        QTRY_VERIFY_WITH_TIMEOUT(view.shownImage() != nullptr, 10000);
-        ASSERT_TRUE(view.shownImage());
-        movie->setRate(0);
-        view.playbackRateChanged();
+        ASSERT_TRUE(showPausedPicture(view, *movie, output, QSize(320, 180)));
         QImage image = view.currentImage();
         image.setDevicePixelRatio(1);
         image = image.scaled(320, 180).convertToFormat(QImage::Format_RGB32);

@@ -31,9 +31,12 @@ inline ::testing::AssertionResult showPausedPicture(MMovieView& view, MMovie& mo
     view.hideLogo();
     view.setMovie(&movie);
     movie.setRate(1.0f);
-    view.playbackRateChanged();
-    for (int i = 0; i < 1000 && !view.shownImage(); ++i)
+    // As the application does on the movie's rate notification, which comes when the
+    // movie's command thread has started playing.
+    for (int i = 0; i < 1000 && !view.shownImage(); ++i) {
+        view.playbackRateChanged();
         QTest::qWait(10);
+    }
     movie.setRate(0);
     view.playbackRateChanged();
     if (!view.shownImage())

@@ -31,10 +31,11 @@ inline ::testing::AssertionResult showPausedPicture(MMovieView& view, MMovie& mo
     view.hideLogo();
     view.setMovie(&movie);
     movie.setRate(1.0f);
-    // As the application does on the movie's rate notification, which comes when the
-    // movie's command thread has started playing.
+    // As the application does on the movie's rate and time notifications, which come from
+    // the movie's threads.
     for (int i = 0; i < 1000 && !view.shownImage(); ++i) {
         view.playbackRateChanged();
+        view.currentTimeChanged();
         QTest::qWait(10);
     }
     movie.setRate(0);

@@ -57,13 +57,26 @@ bool PictureScaler::scale(const MImage& picture, const Target& target, const Col
     if (!picture.isValid() || target.width <= 0 || target.height <= 0)
         return false;
     const AVFrame& frame = picture.frame();
-    mContext = sws_getCachedContext(mContext, frame.width, frame.height, plainFormat(frame.format), target.width, target.height,
-                                    static_cast<AVPixelFormat>(target.pixelFormat), SWS_FAST_BILINEAR, nullptr, nullptr, nullptr);
-    if (!mContext)
+    if (!prepareContext({frame.width, frame.height, plainFormat(frame.format), target.width, target.height, target.pixelFormat}))
         return false;
     if (isRgb(target.pixelFormat))
         updateColorDetails(Colorimetry::of(picture), controls);
     return sws_scale(mContext, frame.data, frame.linesize, 0, frame.height, target.planes, target.lineSizes) > 0;
+}
+
+// Not sws_getCachedContext: a context it makes again may come back at the freed one's
+// address, and the details set on the old one would then be taken as set on the new one.
+bool PictureScaler::prepareContext(const Geometry& geometry)
+{
+    if (mContext && geometry == mGeometry)
+        return true;
+    sws_freeContext(mContext);
+    mContext = sws_getContext(geometry.width, geometry.height, static_cast<AVPixelFormat>(geometry.format), geometry.targetWidth,
+                              geometry.targetHeight, static_cast<AVPixelFormat>(geometry.targetFormat), SWS_FAST_BILINEAR, nullptr,
+                              nullptr, nullptr);
+    mGeometry = geometry;
+    mHasDetails = false;
+    return mContext != nullptr;
 }
 
 // Our controls are rgb' = (mix(luma, rgb, s) + b - 0.5) * c + 0.5; the scaler's are
@@ -71,7 +84,7 @@ bool PictureScaler::scale(const MImage& picture, const Target& target, const Col
 // of a limited-range picture.
 void PictureScaler::updateColorDetails(const Colorimetry& colorimetry, const ColorFilters& controls)
 {
-    const bool current = mDetailsFor == mContext && mColorimetry.standard == colorimetry.standard
+    const bool current = mHasDetails && mColorimetry.standard == colorimetry.standard
         && mColorimetry.fullRange == colorimetry.fullRange && mControls.hasSameControls(controls);
     if (current)
         return;
@@ -82,7 +95,7 @@ void PictureScaler::updateColorDetails(const Colorimetry& colorimetry, const Col
     const int* coefficients = sws_getCoefficients(swsStandard(colorimetry.standard));
     sws_setColorspaceDetails(mContext, coefficients, colorimetry.fullRange ? 1 : 0, coefficients, 1, brightness, fixed16(contrast),
                              fixed16(controls.saturation()));
-    mDetailsFor = mContext;
+    mHasDetails = true;
     mColorimetry = colorimetry;
     mControls = controls;
 }

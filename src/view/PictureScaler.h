@@ -31,10 +31,19 @@ public:
     bool scale(const MImage& picture, const Target& target, const ColorFilters& controls = {});
 
 private:
+    struct Geometry {
+        int width = 0, height = 0, format = -1;
+        int targetWidth = 0, targetHeight = 0, targetFormat = -1;
+        bool operator==(const Geometry&) const = default;
+    };
+
+    // A context for other sizes or formats is a new one, with none of our colour details.
+    bool prepareContext(const Geometry& geometry);
     void updateColorDetails(const Colorimetry& colorimetry, const ColorFilters& controls);
 
     SwsContext* mContext = nullptr;
-    SwsContext* mDetailsFor = nullptr;
+    Geometry mGeometry;
+    bool mHasDetails = false;
     Colorimetry mColorimetry;
     ColorFilters mControls;
 };

@@ -1,18 +1,36 @@
 #include "view/VideoOutput.h"
 
+#include <QDir>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 
 VideoOutput::Choice VideoOutput::choose(const QString& preference)
 {
-    if (preference.trimmed().toLower() == QLatin1String("software"))
+    const QString wanted = preference.trimmed().toLower();
+    const bool forced = wanted == QLatin1String("opengl");
+    // Without a render node there is no graphics driver, and asking OpenGL would only load
+    // the software rasterizer for nothing.
+    if (wanted == QLatin1String("software") || (!forced && !hasRenderNode()))
         return {Kind::Software, {}};
     Choice choice;
     choice.renderer = openGLRenderer();
-    if (!choice.renderer.isEmpty())
+    if (!choice.renderer.isEmpty() && (forced || !isSoftwareRasterizer(choice.renderer)))
         choice.kind = Kind::OpenGL;
     return choice;
+}
+
+bool VideoOutput::hasRenderNode()
+{
+    return !QDir(QStringLiteral("/dev/dri")).entryList({QStringLiteral("renderD*")}, QDir::System).isEmpty();
+}
+
+bool VideoOutput::isSoftwareRasterizer(const QString& renderer)
+{
+    for (const char* name : {"llvmpipe", "softpipe", "swrast"})
+        if (renderer.contains(QLatin1String(name), Qt::CaseInsensitive))
+            return true;
+    return false;
 }
 
 QString VideoOutput::openGLRenderer()

@@ -2,10 +2,11 @@
 
 #include <QString>
 
-// The picture output, chosen once at start-up: OpenGL converts and scales in the shader;
-// the software output converts and scales on the CPU in one pass to the view's size and
-// draws through the window's raster backing store. Auto takes OpenGL wherever a context can
-// be made; the user default "VideoOutput" (auto, opengl, software) forces one.
+// The picture output, chosen once at start-up. OpenGL converts and scales in the shader
+// where a graphics driver does it; with a software rasterizer, or without OpenGL, the CPU
+// converts and scales in one pass to the view's size and the picture goes through the
+// window's raster backing store, which costs a software rasterizer far less. The user
+// default "VideoOutput" (auto, opengl, software) forces one.
 class VideoOutput {
 public:
     enum class Kind { OpenGL, Software };
@@ -15,9 +16,13 @@ public:
         QString renderer;  // what OpenGL reported drawing with; empty without OpenGL
     };
 
-    // "software" forces the software output; anything else takes OpenGL when a context can
-    // be made.
+    // "opengl" and "software" force an output (OpenGL only when a context can be made);
+    // anything else picks by the renderer.
     static Choice choose(const QString& preference);
+    // A graphics driver's render node exists (/dev/dri/renderD*).
+    static bool hasRenderNode();
+    // llvmpipe, softpipe and swrast draw on the CPU.
+    static bool isSoftwareRasterizer(const QString& renderer);
     // The renderer of a context made once on this display; empty when none can be made.
     static QString openGLRenderer();
 };

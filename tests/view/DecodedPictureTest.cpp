@@ -18,9 +18,7 @@ double meanLuma(QImage image)
 } // namespace
 
 // A picture as the decoder hands it out, scaled up into a view of the main window's size.
-// The software output is left out: run after other tests in one process its pictures read
-// back too bright before the control and too dark after it (open, see the developer's note).
-TEST(DecodedPictureTest, BrightnessBrightensADecodedPicture)
+TEST(DecodedPictureTest, BrightnessBrightensADecodedPictureOnBothOutputs)
 {
     TempDir folder;
     const std::string path = (folder.path() / "clip.mp4").string();
@@ -28,7 +26,7 @@ TEST(DecodedPictureTest, BrightnessBrightensADecodedPicture)
     ASSERT_EQ(std::system(command.c_str()), 0);
     std::unique_ptr<MMovie> movie = openDecodedMovie(path);
     ASSERT_TRUE(movie);
-    for (const char* output : {"opengl"}) {
+    for (const char* output : {"opengl", "software"}) {
         SCOPED_TRACE(output);
         MMovieView view;
         ASSERT_TRUE(showPausedPicture(view, *movie, output, QSize(750, 420)));

@@ -25,10 +25,6 @@ MImageRef MMovie_FFmpeg::nextImage(double displayHostTime)
 }
 
 namespace {
-// A picture later than this behind a decoder that has nothing more is waited for: the clock,
-// and the sound with it, holds back rather than run ahead of the pictures (at the start, the
-// decoder is still filling its queue).
-constexpr double kWaitForLatePicture = 0.05;
 // Pictures shown late catch up at one per refresh; only pictures this far behind the clock
 // are passed over to catch up at once.
 constexpr double kSkipLateness = 0.25;
@@ -71,10 +67,7 @@ MImageRef MMovie_FFmpeg::handOut(double hostTime, int& picturesTaken)
             _currentTime = time;
             _atEnd = false;
             ++picturesTaken;
-            const double lateness = _clock->movieTime(hostTime) - time;
-            if (lateness > kWaitForLatePicture && !queue.front())
-                _clock->rebase(hostTime, time);
-            if (!playing || lateness < kSkipLateness)
+            if (!playing || _clock->movieTime(hostTime) - time < kSkipLateness)
                 break;
         }
     }

@@ -53,15 +53,15 @@ struct SourcePlanes {
 
 MImageRef convert(const SourcePlanes& source, int width, int height, double time)
 {
-    auto image = std::make_shared<MImage>(width, height);
+    auto image = std::make_shared<MImage>(width, height, AV_PIX_FMT_UYVY422);
     if (!image->isValid())
         return {};
     std::unique_ptr<SwsContext, ScalerCloser> scaler(
         sws_getContext(width, height, source.format, width, height, AV_PIX_FMT_UYVY422, SWS_POINT, nullptr, nullptr, nullptr));
     if (!scaler)
         return {};
-    uint8_t* destination[4] = {image->bytes(), nullptr, nullptr, nullptr};
-    const int destinationLines[4] = {image->stride(), 0, 0, 0};
+    uint8_t* destination[4] = {image->plane(0), nullptr, nullptr, nullptr};
+    const int destinationLines[4] = {image->lineSize(0), 0, 0, 0};
     sws_scale(scaler.get(), source.data.data(), source.lineSize.data(), 0, height, destination, destinationLines);
     image->setTime(time);
     return image;

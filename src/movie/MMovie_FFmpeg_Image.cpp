@@ -25,14 +25,13 @@ MImageRef MMovie_FFmpeg::nextImage(double displayHostTime)
 }
 
 namespace {
-// Pictures shown late catch up at one per refresh; only pictures this far behind the clock
-// are passed over to catch up at once.
-constexpr double kSkipLateness = 0.25;
+// The sound follows the clock, so a picture trailing it by more than the lip-sync tolerance
+// is passed over; one within it is shown late and the next follows at the next refresh.
+constexpr double kSkipLateness = 0.04;
 } // namespace
 
-// One due picture leaves the queue per hand-out: a picture late for its refresh is shown
-// late, and the ones behind it follow at the next refreshes, so none is skipped while the
-// decoder keeps up. The first picture after a seek re-bases the clock, also while paused,
+// One due picture leaves the queue per hand-out unless it trails the clock by more than
+// kSkipLateness: a refresh that comes a little late skips nothing, a stall catches up at once. The first picture after a seek re-bases the clock, also while paused,
 // where it is the only one shown.
 MImageRef MMovie_FFmpeg::handOut(double hostTime, int& picturesTaken)
 {

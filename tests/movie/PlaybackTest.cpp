@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -38,26 +40,28 @@ TEST(PlaybackTest, PlaysPicturesInOrderAtNormalSpeedWhateverTheRate)
     EXPECT_GT(shown.front().luma, 60) << "the first camera is shown";
 }
 
-// A display that stalls finds several pictures due at once: it shows them late, one per
-// refresh, rather than skipping to the last.
-TEST(PlaybackTest, PicturesLateForTheirRefreshAreShownLateNotSkipped)
+// A display that stalls finds several pictures due at once: those trailing the clock, which
+// the sound follows, are passed over; then the pictures go on one frame apart.
+TEST(PlaybackTest, PicturesAfterAStallCatchUpWithTheClockThenFollowFrameByFrame)
 {
     Player player(TestMedia::get().camera);
     player.movie->setRate(1.0f);
     ASSERT_TRUE(player.waitForPicture(0.3, 99));
     player.display->stop();
+    const double beforeStall = player.movie->currentTime();
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
-    double last = player.movie->currentTime();
-    int shown = 0;
+    std::vector<double> times;
     for (int refresh = 0; refresh < 30; ++refresh) {
-        if (const MImageRef picture = player.movie->nextImage(MMovie::hostTime())) {
-            EXPECT_NEAR(picture->time() - last, kFrame, 0.005) << "refresh " << refresh;
-            last = picture->time();
-            ++shown;
-        }
+        if (const MImageRef picture = player.movie->nextImage(MMovie::hostTime()))
+            times.push_back(picture->time());
         std::this_thread::sleep_for(std::chrono::milliseconds(16));
     }
-    EXPECT_GE(shown, 10);
+    ASSERT_GE(times.size(), 10u);
+    EXPECT_GE(times.front() - beforeStall, 3 * kFrame) << "the stalled pictures were passed over";
+    size_t oneFrameSteps = 0;
+    for (size_t i = 1; i < times.size(); ++i)
+        oneFrameSteps += std::abs(times[i] - times[i - 1] - kFrame) < 0.005;
+    EXPECT_GE(oneFrameSteps, times.size() - 3) << "after catching up nothing more is skipped";
 }
 
 TEST(PlaybackTest, PauseStopsThePicturesAndReportsRateZero)

@@ -9,14 +9,14 @@
 #undef QTRY_VERIFY_WITH_TIMEOUT
 #define QTRY_VERIFY_WITH_TIMEOUT(expr, timeout)                                                                      \
     do {                                                                                                             \
-        QTest::qWaitFor([&] { return bool(expr); }, (timeout));                                                      \
+        (void)QTest::qWaitFor([&] { return bool(expr); }, (timeout));                                                      \
         ASSERT_TRUE(expr) << "still false after " << (timeout) << " ms";                                              \
     } while (false)
 
 #undef QTRY_COMPARE_WITH_TIMEOUT
 #define QTRY_COMPARE_WITH_TIMEOUT(expr, expected, timeout)                                                           \
     do {                                                                                                             \
-        QTest::qWaitFor([&] { return (expr) == (expected); }, (timeout));                                            \
+        (void)QTest::qWaitFor([&] { return (expr) == (expected); }, (timeout));                                            \
         ASSERT_EQ(expr, expected) << "still different after " << (timeout) << " ms";                                  \
     } while (false)
 

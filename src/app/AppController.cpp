@@ -30,6 +30,10 @@
 #include "ui/FileDivisionPanel.h"
 #include "ui/MainWindow.h"
 #include "ui/RecordingListModel.h"
+#include "app/FullNavBridge.h"
+#include "platform/WindowPlacement.h"
+#include "ui/FullScreener.h"
+#include "ui/PlayPanel.h"
 #include "ui/SeekSlider.h"
 #include "view/MMovieView.h"
 
@@ -156,7 +160,11 @@ void AppController::connectControls()
     connectMenuItems();
     initPanelItems();
     connectCaptureControls();
-    connect(&w, &MainWindow::closeRequested, this, &AppController::closeMovie);
+    initWindowCommands();
+    connect(&w, &MainWindow::closeRequested, this, [this] {
+        leaveScreenModes();
+        closeMovie();
+    });
 }
 
 void AppController::applicationWillFinishLaunching()
@@ -175,6 +183,10 @@ void AppController::applicationWillFinishLaunching()
 
 void AppController::applicationDidFinishLaunching()
 {
+    if (_defaults.boolForKey(QStringLiteral("FullNavUse")) && _defaults.boolForKey(QStringLiteral("FullNavOnStartup"))) {
+        beginFullNavigation();
+        return;
+    }
     if (_movie || _lastPlayedMovieURL.isEmpty())
         return;
     // The last recording comes back paused.
@@ -203,6 +215,10 @@ void AppController::updateUI()
     updateDecoderUI();
     updateDataSizeBpsUI();
     updateControlPanel();
+    updateAspectRatioMenu();
+    updateFullScreenFillMenu();
+    if (_fullScreener)
+        _fullScreener->setMovieURL(movieURL());
     validateMenuItems();
 }
 

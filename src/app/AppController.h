@@ -33,6 +33,10 @@ class PlaylistController;
 class PreferenceBridge;
 class PreferenceController;
 class PreferenceEditor;
+class PlayPanel;
+class FullScreener;
+class FullNavBridge;
+class WindowPlacement;
 class QAction;
 class QDialog;
 class QMenu;
@@ -282,6 +286,41 @@ public:
     void checkForUpdates(bool askedFor);
     UpdateChecker& updateChecker();
 
+    // Window sizes and the screen-filling modes (full screen, desktop background). A begin or
+    // end asked for while another runs is dropped.
+    void resizeWithMagnification(float magnification);
+    void resizeToScreen();
+    void beginFullScreen(Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    void endFullScreen();
+    void beginDesktopBackground();
+    void endDesktopBackground();
+    void leaveScreenModes();
+    // The full-screen folder browser (when the user default FullNavUse allows it).
+    bool isFullNavigation() const;
+    void beginFullNavigation();
+    void endFullNavigation();
+    void fullNavigationAction();
+    // Muting the user chose, whatever a preview does to the movie.
+    bool mutingChosen() const { return mIsMuted; }
+    FullScreener* fullScreener() const { return _fullScreener.get(); }
+    PlayPanel* playPanelIfMade() const { return _playPanel.get(); }
+    // Replaces the window-manager requests (Qt's by default), for tests.
+    void setWindowPlacement(std::unique_ptr<WindowPlacement> placement);
+    // Fill of full screen (0 keeps the aspect ratio), for wide or standard movies, and the
+    // underscan in percent.
+    void setFullScreenFill(int fill, bool forWideMovie);
+    void setFullScreenFill(int fill);
+    void setFullScreenUnderScan(float percent);
+    void updateFullScreenFillMenu();
+    int aspectRatio() const;
+    void setAspectRatio(int code);
+    void updateAspectRatioMenu();
+    void movieSizeAction(int tag);
+    void fullScreenFillAction(int tag);
+    void fullScreenUnderScanAction(bool wasOn);
+    void aspectRatioAction(int tag);
+    void autoHidePlayPanel();
+
 signals:
     void lastUpdateCheckTimeChanged();
     // What a media player publishes changed: playback, volume or the movie.
@@ -292,6 +331,15 @@ signals:
 
 private:
     void initSubtitles();
+    void initWindowCommands();
+    WindowPlacement& windowPlacement();
+    PlayPanel& playPanel();
+    void createFullScreener();
+    void lowerForScreenMode();
+    // The last screen-filling mode ended: the view is back in the main window.
+    void leaveScreenMode();
+    void placeMainWindow(int align);
+    void applyOpeningView();
     void loadSubtitles(const QUrl& movieURL, const QList<QUrl>& subtitleURLs, int encoding, bool sameSeries);
     void closeSubtitles();
     void performSubtitleMenuItem(QAction* item);
@@ -445,4 +493,11 @@ private:
     std::unique_ptr<PreferenceEditor> mPreferenceEditor;
     std::unique_ptr<PreferenceController> mPreferenceController;
     PlaylistController* mPlaylistController = nullptr;
+
+    // The screen modes last of all: leaving them puts the movie view back into the main window.
+    std::unique_ptr<WindowPlacement> mWindowPlacement;
+    std::unique_ptr<PlayPanel> _playPanel;
+    std::unique_ptr<FullNavBridge> mFullNavBridge;
+    std::unique_ptr<FullScreener> _fullScreener;
+    bool _fullScreenLock = false;
 };

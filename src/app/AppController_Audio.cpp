@@ -7,6 +7,7 @@
 #include "prefs/UserDefaults.h"
 #include "ui/Artwork.h"
 #include "ui/MainWindow.h"
+#include "ui/PlayPanel.h"
 #include "ui/MenuAction.h"
 #include "ui/VolumeButtonImages.h"
 
@@ -215,6 +216,8 @@ void AppController::updateVolumeUI()
     if (w.mBtnVolume->isChecked() != muted)
         w.mBtnVolume->setChecked(muted);
     setArtworkIcon(w.mBtnVolume, VolumeButtonImages::forLevel(level, muted).main);
+    if (_playPanel)
+        _playPanel->setVolume(level, muted);
     const int sliderValue = int(std::lround(level * kSliderUnits));
     if (w._volumeSlider->value() != sliderValue) {
         const QSignalBlocker blocker(w._volumeSlider);

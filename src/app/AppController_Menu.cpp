@@ -11,6 +11,8 @@
 #include "ui/Artwork.h"
 #include "ui/HUDPanel.h"
 #include "ui/MainWindow.h"
+#include "ui/FullScreener.h"
+#include "ui/FullWindow.h"
 #include "ui/MenuAction.h"
 #include "view/MMovieView.h"
 
@@ -56,9 +58,9 @@ void AppController::connectMenuItems()
 
 MenuState AppController::menuState() const
 {
-    // The movie is shown in the main window only: there is no full screen yet, so those
-    // fields keep their defaults.
     MenuState state;
+    state.fullScreen = isFullScreen();
+    state.keyWindowIsFullScreen = _fullScreener && QApplication::activeWindow() == static_cast<QWidget*>(_fullScreener->fullWindow());
     state.mainWindowIsKey = QApplication::activeWindow() == mMainWindow.get();
     state.playlistWindowVisible = playlistWindowVisible();
     state.keyWindowIsPlaylist = playlistWindowVisible() && QApplication::activeWindow() == playlistWindow();
@@ -201,9 +203,10 @@ void AppController::updateSystemActivity()
 {
     if (!mScreenSaver)
         return;
-    // Without full screen yet, only playback with the preference on keeps the display awake.
     const bool playing = _movie && _movie->rate() != 0;
-    mScreenSaver->keepAwake(playing && _defaults.boolForKey(QStringLiteral("DeactivateScreenSaver")));
+    mScreenSaver->keepAwake(isFullScreen() || (playing && _defaults.boolForKey(QStringLiteral("DeactivateScreenSaver"))));
+    if (isFullScreen())
+        autoHidePlayPanel();
 }
 
 void AppController::updateDecoderUI()

@@ -16,6 +16,7 @@
 #include "app/MovieNotificationBridge.h"
 #include "prefs/UserDefaults.h"
 #include "ui/DashboardView.h"
+#include "ui/FullScreener.h"
 #include "ui/MainWindow.h"
 #include "ui/SeekSlider.h"
 #include "view/MMovieView.h"
@@ -101,6 +102,8 @@ bool AppController::openFiles(const QStringList& paths, int option)
 
 bool AppController::openPathsFromSystem(const QStringList& paths)
 {
+    if (isFullNavigation() && _fullScreener->isNavigating())
+        return false;
     if (mIsRunning)
         closeMovie();
     const bool onlyFolders = std::all_of(paths.begin(), paths.end(), isFolder);
@@ -250,6 +253,11 @@ bool AppController::openMovie(const QUrl& movieURL, const QList<QUrl>& subtitleU
         movie->setIndexDuration(0);
     }
     if (!movie) {
+        if (isFullScreen()) {
+            mMainWindow->movieView()->setError(describeMovieError(error), movieURL.isLocalFile() ? movieURL.fileName() : movieURL.toString());
+            return false;
+        }
+        endDesktopBackground();
         showOpenAlert(describeMovieError(error), movieURL);
         return false;
     }
@@ -268,6 +276,7 @@ bool AppController::openMovie(const QUrl& movieURL, const QList<QUrl>& subtitleU
     mMainWindow->movieView()->hideLogo();
     mMainWindow->movieView()->setMovie(_movie.get());
     mMainWindow->movieView()->setMessage(QString::fromStdString(_movie->name()));
+    applyOpeningView();
     _prevMovieTime = 0;
     updateUI();
     // After updateUI: the range is kept inside the duration the seek bar has by then.

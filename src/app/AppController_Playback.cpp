@@ -8,6 +8,7 @@
 #include "ui/Artwork.h"
 #include "ui/DashboardView.h"
 #include "ui/MainWindow.h"
+#include "ui/PlayPanel.h"
 #include "ui/SeekSlider.h"
 #include "view/MMovieView.h"
 
@@ -110,6 +111,25 @@ void AppController::checkCurrTimeAction(double seconds)
     showDashboard();
 }
 
+namespace {
+// The knob and the indexed band move only when they would move by a whole point.
+void showTimeOnSlider(SeekSlider& slider, const MMovie& movie, double& shownTime)
+{
+    slider.setEnabled(true);
+    const double duration = movie.duration();
+    const double current = movie.currentTime();
+    if (slider.duration() != duration)
+        slider.setDuration(duration);
+    const double pointsPerSecond = duration > 0 ? slider.width() / duration : 0;
+    if (std::fabs(current - shownTime) * pointsPerSecond >= 1) {
+        slider.setCurrentTime(current);
+        shownTime = current;
+    }
+    if (std::fabs(movie.indexedDuration() - slider.indexedDuration()) * pointsPerSecond >= 1)
+        slider.setIndexedDuration(movie.indexedDuration());
+}
+} // namespace
+
 void AppController::updateTimeUI()
 {
     MainWindow& w = *mMainWindow;
@@ -122,19 +142,13 @@ void AppController::updateTimeUI()
         w._rTimeTextField->setText(PlaybackText::kNoTime);
         return;
     }
-    slider.setEnabled(true);
+    showTimeOnSlider(slider, *_movie, _prevMovieTime);
+    if (_playPanel && _playPanel->isVisible()) {
+        double shown = _playPanel->seekSlider()->currentTime();
+        showTimeOnSlider(*_playPanel->seekSlider(), *_movie, shown);
+    }
     const double duration = _movie->duration();
     const double current = _movie->currentTime();
-    if (slider.duration() != duration)
-        slider.setDuration(duration);
-    // The knob and the indexed band move only when they would move by a whole point.
-    const double pointsPerSecond = duration > 0 ? slider.width() / duration : 0;
-    if (std::fabs(current - _prevMovieTime) * pointsPerSecond >= 1) {
-        slider.setCurrentTime(current);
-        _prevMovieTime = current;
-    }
-    if (std::fabs(_movie->indexedDuration() - slider.indexedDuration()) * pointsPerSecond >= 1)
-        slider.setIndexedDuration(_movie->indexedDuration());
     const QString left = timeString(current);
     if (w._lTimeTextField->text() != left)
         w._lTimeTextField->setText(left);
@@ -150,6 +164,8 @@ void AppController::updatePlayUI()
     updatePlayMenuItem(playing);
     if (mPlaylistController)
         mPlaylistController->setPlaying(playing);
+    if (_playPanel)
+        _playPanel->setPlaying(playing);
     emit playerStateChanged();
 }
 

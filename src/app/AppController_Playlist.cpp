@@ -3,6 +3,7 @@
 #include "playlist/Playlist.h"
 #include "playlist/PlaylistItem.h"
 #include "prefs/UserDefaults.h"
+#include "ui/FullScreener.h"
 #include "ui/MainWindow.h"
 #include "view/MMovieView.h"
 
@@ -60,6 +61,12 @@ void AppController::openNeighbourPlaylistItem(const std::function<bool(Playlist&
 
 void AppController::playlistEnded()
 {
+    if (isFullNavigation()) {
+        if (!_fullScreener->isNavigating())
+            _fullScreener->closeCurrent();
+        return;
+    }
+    leaveScreenModes();
     mMainWindow->movieView()->setMessage(QString());
     mMainWindow->movieView()->showLogo();
 }

@@ -50,26 +50,6 @@ void AppController::addSubtitleFiles(const QList<QUrl>& files)
     reopenSubtitles();
 }
 
-// The main window is the only presentation so far: no full screen and no desktop background
-// to enter or leave.
-void AppController::fullScreenAction()
-{
-}
-
-bool AppController::isFullScreen() const
-{
-    return false;
-}
-
-bool AppController::isDesktopBackground() const
-{
-    return false;
-}
-
-void AppController::desktopBackgroundAction()
-{
-}
-
 void AppController::scrollWheelAction(QWheelEvent* event)
 {
     scrollWheelAction(event->angleDelta().y(), event->modifiers());

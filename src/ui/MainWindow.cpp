@@ -253,6 +253,7 @@ void MainWindow::buildMenus()
     mActCaptureImage = mMenuVideo->addAction(QString());
     setMenuAction(mActCaptureImage, MenuAction::saveCurrentImage);
     buildCaptureMenu();
+    buildVideoMenu();
 
     mMenuControl = menuBar()->addMenu(tr("Control"));
     buildControlMenu();

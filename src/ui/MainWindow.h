@@ -80,6 +80,13 @@ public:
     // Menus: titles come from the language tables; tags live in QAction::data().
     QMenu* mMenuFile;
     QMenu* mMenuVideo;
+    QMenu* mMenuMovieSize = nullptr;
+    QMenu* _fullScreenFillMenu = nullptr;
+    QMenu* _aspectRatioMenu = nullptr;
+    // The visible full-screen item (the dash-camera item stays hidden) and F's shortcut.
+    QAction* mActFullScreenMode = nullptr;
+    QAction* mActDesktopBackground = nullptr;
+    QAction* mActFullNavigation = nullptr;
     QMenu* mMenuControl;
     QMenu* mMenuSubtitle;
     QMenu* mMenuWindow;
@@ -128,6 +135,7 @@ private:
     void buildTransport();
     void buildMenus();
     void buildCaptureMenu();
+    void buildVideoMenu();
     void buildControlMenu();
     void buildReadouts();
     void addMenuShortcutsToWindow(const QMenu* menu);

@@ -50,8 +50,44 @@ QRectF frameRectForMovieSizeAlign(const QRectF& visible, const QRectF& current, 
         x = visible.x();
     else
         x = std::min(x, visible.x() + visible.width() - kFrameWidth);
+    // The title bar stays reachable: the top edge on the screen when the window fits.
+    if (kFrameHeight <= visible.height())
+        y = std::min(y, visible.y() + visible.height() - kFrameHeight);
     y = std::max(y, visible.y());
     return {x, y, kFrameWidth, kFrameHeight};
+}
+
+int alignForResizeCenter(int resizeCenter)
+{
+    return resizeCenter >= 0 && resizeCenter < 6 ? resizeCenter + 1 : 1;
+}
+
+QRectF frameRectForMagnification(const QRectF& visible, const QRectF& current, int align)
+{
+    const QRectF frame = frameRectForMovieSizeAlign(visible, current, align);
+    if (frame.height() > visible.height())
+        return frameRectForMovieSizeAlign(visible, current, 0);
+    return frame;
+}
+
+bool isWideMovie(const MSize& movie, const QSize& screen)
+{
+    if (movie.height <= 0 || screen.isEmpty())
+        return false;
+    return movie.width / movie.height > double(screen.width()) / screen.height();
+}
+
+std::optional<int> fillForModifiers(Qt::KeyboardModifiers modifiers)
+{
+    if (modifiers & Qt::ControlModifier)
+        return std::nullopt;
+    if (modifiers & Qt::MetaModifier)
+        return 1;
+    if (modifiers & Qt::AltModifier)
+        return 2;
+    if (modifiers & Qt::ShiftModifier)
+        return 0;
+    return std::nullopt;
 }
 
 QRectF movieViewRectTopLeft()

@@ -4,6 +4,11 @@
 #include <QRectF>
 #include <QSize>
 #include <QSizeF>
+#include <qnamespace.h>
+
+#include "movie/MSize.h"
+
+#include <optional>
 
 // Geometry rules of the fixed-size main window. Rectangles here are in screen points with
 // the origin at the bottom left of the primary screen, y growing upwards; `toTopLeft`
@@ -39,6 +44,20 @@ QRect panelFrameOverWindow(const QSize& size, const QRect& window, const QRect& 
 // A frame of the fixed size placed by an align code 0..6 relative to the visible screen
 // frame `visible` and the current frame `current`, then kept on the screen.
 QRectF frameRectForMovieSizeAlign(const QRectF& visible, const QRectF& current, int align);
+
+// Align code for the user default MovieResizeCenter: 0..5 give 1..6, anything else 1.
+int alignForResizeCenter(int resizeCenter);
+
+// The frame for a magnification: placed by the align code, or for the screen when it would be
+// taller than the visible frame.
+QRectF frameRectForMagnification(const QRectF& visible, const QRectF& current, int align);
+
+// Wider than the screen's shape (strictly; a screen of no size makes nothing wide).
+bool isWideMovie(const MSize& movie, const QSize& screen);
+
+// The fill chosen by the modifiers held while full screen begins: Ctrl keeps the fill, else
+// Meta 1, Alt 2, Shift 0; none keeps it.
+std::optional<int> fillForModifiers(Qt::KeyboardModifiers modifiers);
 
 // The movie view's rectangle in content coordinates with the origin at the top left.
 QRectF movieViewRectTopLeft();

@@ -39,9 +39,47 @@ TEST(MainWindowGeometry, FrameIsPulledBackFromTheLeftAndRightEdges)
     const QRectF visible(0, 22, 1440, 878);
     EXPECT_EQ(frameRectForMovieSizeAlign(visible, QRectF(-50, 100, 1024, 723), 2).x(), 0);
     EXPECT_EQ(frameRectForMovieSizeAlign(visible, QRectF(1000, 100, 1024, 723), 2).x(), 1440 - 1024);
-    // The top is not checked, the bottom is.
-    EXPECT_EQ(frameRectForMovieSizeAlign(visible, QRectF(0, 600, 1024, 723), 5).y(), 600);
+    // Both the top and the bottom stay on a screen the window fits.
+    EXPECT_EQ(frameRectForMovieSizeAlign(visible, QRectF(0, 600, 1024, 723), 5).y(), 900 - 723);
     EXPECT_EQ(frameRectForMovieSizeAlign(visible, QRectF(0, -10, 1024, 723), 5).y(), 22);
+    // On a screen too low for it the bottom wins.
+    EXPECT_EQ(frameRectForMovieSizeAlign(QRectF(0, 22, 1440, 600), QRectF(0, 300, 1024, 723), 5).y(), 22);
+}
+
+TEST(MainWindowGeometry, MagnificationPlacesByTheResizeCentre)
+{
+    const struct {
+        int resizeCenter;
+        int align;
+    } cases[] = {{0, 1}, {3, 4}, {5, 6}, {6, 1}, {40, 1}, {-1, 1}};
+    for (const auto& c : cases)
+        EXPECT_EQ(alignForResizeCenter(c.resizeCenter), c.align) << c.resizeCenter;
+    // Too low a screen: the frame for the screen instead.
+    const QRectF low(0, 0, 1440, 700);
+    EXPECT_EQ(frameRectForMagnification(low, QRectF(300, 200, 1024, 723), 2), frameRectForMovieSizeAlign(low, {}, 0));
+}
+
+TEST(MainWindowGeometry, WideMoviesAndFillModifiers)
+{
+    const QSize screen(1600, 900);
+    EXPECT_TRUE(isWideMovie({1920, 800}, screen));
+    EXPECT_FALSE(isWideMovie({1920, 1080}, screen)); // the screen's own shape counts as standard
+    EXPECT_FALSE(isWideMovie({640, 480}, screen));
+    EXPECT_FALSE(isWideMovie({1920, 800}, QSize()));
+    EXPECT_FALSE(isWideMovie({0, 0}, screen));
+
+    const struct {
+        Qt::KeyboardModifiers modifiers;
+        std::optional<int> fill;
+    } cases[] = {
+        {Qt::ControlModifier | Qt::MetaModifier, std::nullopt},
+        {Qt::MetaModifier | Qt::AltModifier, 1},
+        {Qt::AltModifier | Qt::ShiftModifier, 2},
+        {Qt::ShiftModifier, 0},
+        {Qt::NoModifier, std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(fillForModifiers(c.modifiers), c.fill) << c.modifiers;
 }
 
 TEST(MainWindowGeometry, MovieViewSitsAboveTheDashboard)

@@ -1,0 +1,172 @@
+#include "app/AppController.h"
+#include "app/EngineMovieFactory.h"
+#include "movie/MMovie.h"
+#include "prefs/UserDefaults.h"
+#include "ui/FullScreener.h"
+#include "ui/FullWindow.h"
+#include "ui/MainWindow.h"
+#include "ui/PlayPanel.h"
+#include "view/MMovieView.h"
+
+#include "LaunchedController.h"
+#include "SampleRecording.h"
+#include "TempDir.h"
+
+#include <QCursor>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <set>
+
+namespace {
+
+constexpr double kFrameDuration = 1.0 / 30;
+
+// Times of the pictures the view showed, sampled far more often than pictures come.
+class ShownPictures {
+public:
+    explicit ShownPictures(const MMovieView& view)
+        : mView(view)
+    {
+        mTimer.setInterval(2);
+        QObject::connect(&mTimer, &QTimer::timeout, [this] {
+            if (const MImageRef image = mView.shownImage())
+                mTimes.insert(image->time());
+        });
+        mTimer.start();
+    }
+    // Pictures missing between the first and last shown in [from, to).
+    int missedBetween(double from, double to) const
+    {
+        int missed = 0;
+        std::optional<double> previous;
+        for (double time : mTimes) {
+            if (time < from || time >= to)
+                continue;
+            if (previous)
+                missed += std::max(0, int(std::lround((time - *previous) / kFrameDuration)) - 1);
+            previous = time;
+        }
+        return missed;
+    }
+
+private:
+    const MMovieView& mView;
+    QTimer mTimer;
+    std::set<double> mTimes;
+};
+
+class ScreenModesEndToEndTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        const QString openbox = QStandardPaths::findExecutable("openbox");
+        ASSERT_FALSE(openbox.isEmpty()) << "openbox is installed by scripts/install-deps.sh";
+        windowManager.start(openbox, {"--sm-disable"});
+        ASSERT_TRUE(windowManager.waitForStarted());
+        QTest::qWait(1000);
+        ASSERT_TRUE(makeRecording(folder.path() / "card/evt0_20261215_081502_F_0001.avi", {"--seconds", "12", "--size", "640x360"}));
+        defaults = makeTestDefaults(folder.path() / "prefs.ini");
+        controller = makeLaunchedController(*defaults, factory);
+        window().show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window()));
+        ASSERT_TRUE(controller->openFile(QString::fromStdString((folder.path() / "card").string())));
+        controller->doubleClickTableViewRow(0);
+        QTRY_VERIFY_WITH_TIMEOUT(controller->movie() != nullptr, 3000);
+        viewPlace = view().geometry();
+    }
+
+    void TearDown() override
+    {
+        controller.reset();
+        windowManager.terminate();
+        windowManager.waitForFinished(3000);
+    }
+
+    MainWindow& window() const { return *controller->mainWindow(); }
+    MMovieView& view() const { return *window().movieView(); }
+
+    static void saveScreen(const QString& name)
+    {
+        const QString dir = qEnvironmentVariable("DASHVIEW_BINARY_DIR", QDir::tempPath()) + "/screenshots";
+        QDir().mkpath(dir);
+        QGuiApplication::primaryScreen()->grabWindow(0).save(dir + '/' + name + ".png");
+    }
+
+    void expectViewBackInPlace() const
+    {
+        EXPECT_EQ(controller->fullScreener(), nullptr);
+        EXPECT_EQ(view().window(), &window());
+        EXPECT_EQ(view().geometry(), viewPlace);
+    }
+
+    QProcess windowManager;
+    TempDir folder;
+    std::unique_ptr<UserDefaults> defaults;
+    EngineMovieFactory factory;
+    std::unique_ptr<AppController> controller;
+    QRect viewPlace;
+};
+
+TEST_F(ScreenModesEndToEndTest, FullScreenAndDesktopBackgroundRoundTripsWhilePlaying)
+{
+    ShownPictures shown(view());
+    ASSERT_TRUE(playUntil(*controller, 1.5, 8000));
+    const QRect screen = window().screen()->geometry();
+
+    const double enteredAt = controller->movie()->currentTime();
+    QTest::mouseClick(window().mBtnFullScreen, Qt::LeftButton);
+    ASSERT_TRUE(controller->isFullScreen());
+    QWidget* full = controller->fullScreener()->fullWindow();
+    QTRY_COMPARE_WITH_TIMEOUT(full->geometry(), screen, 3000);
+    EXPECT_EQ(view().window(), full);
+    EXPECT_EQ(view().geometry(), QRect(QPoint(), screen.size()));
+    QTest::qWait(500);
+    saveScreen("full-screen");
+    // The picture fills the screen's width: the middle of each side is the picture, not black.
+    const QImage grab = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    for (const QPoint point : {QPoint(8, grab.height() / 2), QPoint(grab.width() - 8, grab.height() / 2)})
+        EXPECT_GT(qGray(grab.pixel(point)), 20) << point.x();
+
+    // The play panel comes with the pointer and goes a second after it stops.
+    PlayPanel* panel = controller->playPanelIfMade();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(panel->isVisible());
+    QCursor::setPos(screen.center());
+    QTest::qWait(100);
+    QCursor::setPos(screen.center() + QPoint(40, 20));
+    QTRY_VERIFY_WITH_TIMEOUT(panel->isVisible(), 1000);
+    saveScreen("full-screen-play-panel");
+    QTRY_VERIFY_WITH_TIMEOUT(!panel->isVisible(), 3500);
+
+    QTest::keyClick(&view(), Qt::Key_Escape);
+    expectViewBackInPlace();
+    EXPECT_LE(shown.missedBetween(enteredAt, enteredAt + 1.0), 1);
+
+    const double backgroundAt = controller->movie()->currentTime();
+    controller->desktopBackgroundAction();
+    ASSERT_TRUE(controller->isDesktopBackground());
+    full = controller->fullScreener()->fullWindow();
+    QTRY_COMPARE_WITH_TIMEOUT(full->geometry(), screen, 3000);
+    EXPECT_TRUE(full->windowFlags().testFlag(Qt::WindowStaysOnBottomHint));
+    QTest::qWait(500);
+    saveScreen("desktop-background");
+    controller->desktopBackgroundAction();
+    expectViewBackInPlace();
+    EXPECT_LE(shown.missedBetween(backgroundAt, backgroundAt + 1.0), 1);
+    EXPECT_NE(controller->movie()->rate(), 0.0f);
+}
+
+} // namespace

@@ -5,6 +5,7 @@
 #include "platform/MediaKeys.h"
 #include "platform/RemoteControl.h"
 #include "prefs/UserDefaults.h"
+#include "ui/FullScreener.h"
 #include "ui/MainWindow.h"
 #include "view/MMovieView.h"
 
@@ -95,31 +96,42 @@ void AppController::remoteControlCommand(int button)
     case RemoteControl::RightHold: seekForward(0); break;
     case RemoteControl::Left:
     case RemoteControl::LeftHold: seekBackward(0); break;
-    // Full-screen navigation does not exist yet: the held menu button has nothing to open.
-    case RemoteControl::MenuHold: break;
+    case RemoteControl::MenuHold: fullNavigationAction(); break;
     case RemoteControl::PlayHold: QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection); break;
     default: break;
     }
 }
 
+// Up and down move through the browser's list while it is shown, else they are the volume.
 void AppController::remoteControlPlusAction()
 {
-    volumeUp();
+    if (isFullNavigation() && _fullScreener->isNavigating())
+        _fullScreener->selectUpper();
+    else
+        volumeUp();
 }
 
 void AppController::remoteControlMinusAction()
 {
-    volumeDown();
+    if (isFullNavigation() && _fullScreener->isNavigating())
+        _fullScreener->selectLower();
+    else
+        volumeDown();
 }
 
 void AppController::remoteControlPlayAction()
 {
     if (QApplication::activeWindow() != mMainWindow.get()) {
-        playAction();
+        if (isFullNavigation() && _fullScreener->isNavigating())
+            _fullScreener->openCurrent();
+        else
+            playAction();
         return;
     }
-    if (!_movie)
+    if (!_movie) {
+        beginFullNavigation();
         return;
+    }
     if (_movie->rate() != 0) {
         pause();
         return;

@@ -39,8 +39,9 @@ void PreferenceBridge::preferenceChanged(const PreferenceChange& change)
         break;
     case E::IncludeLetterBoxOnCapture: mController.setIncludeLetterBoxOnCapture(change.value.toBool()); break;
     case E::MapTileURLTemplate: mController.mapView()->setTileUrlTemplate(change.value.toString()); break;
-    case E::FullScreenFill:
-    case E::FullScreenUnderScan:
+    // Only the fill for the open movie's shape takes effect at once (tag 0 wide, 1 standard).
+    case E::FullScreenFill: mController.setFullScreenFill(change.value.toInt(), change.tag == 0); break;
+    case E::FullScreenUnderScan: mController.setFullScreenUnderScan(change.value.toFloat()); break;
     case E::ActivateOnDragging:
     case E::ViewDragAction:
     case E::CaptureFormat:
@@ -57,9 +58,6 @@ void PreferenceBridge::applyViewChange(const PreferenceChange& change)
     using E = PreferenceChange::Effect;
     MMovieView& view = *mController.mainWindow()->movieView();
     switch (change.effect) {
-    // Full screen uses the fill mode of the movie's kind; the view keeps the one it shows.
-    case E::FullScreenFill: view.setFullScreenFill(change.value.toInt()); break;
-    case E::FullScreenUnderScan: view.setFullScreenUnderScan(change.value.toFloat()); break;
     case E::ActivateOnDragging: view.setActivateOnDragging(change.value.toBool()); break;
     case E::ViewDragAction: view.setViewDragAction(change.value.toInt()); break;
     case E::CaptureFormat: view.setCaptureFormat(change.value.toInt()); break;

@@ -197,7 +197,10 @@ TEST_F(ScreenModesTest, ModifiersChooseTheFillAsFullScreenBegins)
 TEST_F(ScreenModesTest, FillUnderscanAndAspectReportThemselvesAndCheckTheirItems)
 {
     QMenu* fills = window()._fullScreenFillMenu;
-    controller->setFullScreenFill(1);
+    // A picture of no size is no wide movie: only the standard movies' fill applies.
+    controller->setFullScreenFill(2, true);
+    EXPECT_EQ(view().fullScreenFill(), 0);
+    controller->setFullScreenFill(1, false);
     EXPECT_EQ(view().message(), "Full Screen Fill: Fill");
     EXPECT_TRUE(item(fills, MenuAction::fullScreenFillAction, 1)->isChecked());
     EXPECT_FALSE(item(fills, MenuAction::fullScreenFillAction, 0)->isChecked());

@@ -167,7 +167,7 @@ TEST_F(ScreenModesTest, NothingWithoutAMovieOrWhereWindowsCannotStayBelow)
     placement->belowOthers = false;
     controller->desktopBackgroundAction();
     EXPECT_EQ(controller->fullScreener(), nullptr);
-    EXPECT_FALSE(view().message().isEmpty());
+    EXPECT_EQ(view().message(), "Desktop Background needs an X11 session");
 
     controller->closeMovie();
     controller->fullScreenAction();

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QTest>
 

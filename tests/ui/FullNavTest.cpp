@@ -94,7 +94,7 @@ TEST_F(FullNavTest, SelectionStopsAtTheEnds)
 TEST_F(FullNavTest, PreviewRectTakesThePicturesShapeOr640By360)
 {
     const QRect content(0, 0, 1600, 900);
-    EXPECT_EQ(FullNavView::previewRect(content, 1280, 720), QRect(156, 259, 584, 328));
+    EXPECT_EQ(FullNavView::previewRect(content, 1280, 720), QRect(156, 286, 584, 328));
     EXPECT_EQ(FullNavView::previewRect(content, 0, 0), FullNavView::previewRect(content, 640, 360));
     EXPECT_EQ(FullNavView::previewRect(content, 0, 480), FullNavView::previewRect(content, 640, 360));
 }

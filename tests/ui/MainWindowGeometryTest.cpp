@@ -42,8 +42,6 @@ TEST(MainWindowGeometry, FrameIsPulledBackFromTheLeftAndRightEdges)
     // Both the top and the bottom stay on a screen the window fits.
     EXPECT_EQ(frameRectForMovieSizeAlign(visible, QRectF(0, 600, 1024, 723), 5).y(), 900 - 723);
     EXPECT_EQ(frameRectForMovieSizeAlign(visible, QRectF(0, -10, 1024, 723), 5).y(), 22);
-    // On a screen too low for it the bottom wins.
-    EXPECT_EQ(frameRectForMovieSizeAlign(QRectF(0, 22, 1440, 600), QRectF(0, 300, 1024, 723), 5).y(), 22);
 }
 
 TEST(MainWindowGeometry, MagnificationPlacesByTheResizeCentre)

@@ -174,6 +174,7 @@ void AppController::applicationWillFinishLaunching()
         setSeekInterval(_defaults.floatForKey(QStringLiteral("SeekInterval%1").arg(index)), index);
     applyCaptureDefaults();
     mSubtitleCommands->applyDefaultAttributes();
+    mSubtitleCommands->applyDefaultLetterBox();
     mMainWindow->movieView()->setVideoOutput(_defaults.stringForKey(QStringLiteral("VideoOutput")));
     setAlwaysOnTopEnabled(false);
     updateUI();

@@ -472,3 +472,9 @@ void SubtitleCommands::applyDefaultAttributes(uint32_t mask)
     attributes.vMargin = static_cast<float>(_defaults.floatForKey(QStringLiteral("SubtitleVMargin")));
     _display.setSubtitleAttributes(attributes);
 }
+
+void SubtitleCommands::applyDefaultLetterBox()
+{
+    _display.setAutoLetterBoxHeightMaxLines(_defaults.integerForKey(QStringLiteral("AutoLetterBoxHeightMaxLines")));
+    _display.setLetterBoxHeight(_defaults.integerForKey(QStringLiteral("LetterBoxHeight")));
+}

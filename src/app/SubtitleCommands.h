@@ -62,9 +62,10 @@ public:
     // A menu item's tag: 0 to 3 or 100, anything else the default.
     void letterBoxHeightAction(int tag);
 
-    // The look kept in the user defaults, given to the view at start-up.
     // The look the user defaults hold, for the attributes the mask names.
     void applyDefaultAttributes(uint32_t mask = SubtitleAttributes::StartUp);
+    // The letter box the user defaults hold, given to the view at start-up.
+    void applyDefaultLetterBox();
 
 private:
     QAction* fixedItem(int action, int tag) const;

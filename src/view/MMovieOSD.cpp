@@ -209,6 +209,11 @@ bool MMovieOSD::setViewBounds(const MRect& viewBounds, const MRect& movieRect, d
     return true;
 }
 
+bool MMovieOSD::setImageBaseWidth(double width)
+{
+    return store(mImageBaseWidth, width, UpdateContent);
+}
+
 bool MMovieOSD::setString(const MStyledString& string)
 {
     return store(mString, string, UpdateContent);
@@ -324,6 +329,14 @@ void MMovieOSD::renderString(QImage& canvas, const QTextLayout& layout, const MS
         if (mStrokeWidth != 0)
             painter.strokePath(glyphPath(layout, 0, static_cast<int>(string.text.size())).translated(origin), pen);
     }
+    drawShadowedPasses(canvas, pass);
+    QPainter painter(&canvas);
+    painter.setRenderHint(QPainter::Antialiasing);
+    fill(painter);
+}
+
+void MMovieOSD::drawShadowedPasses(QImage& canvas, const QImage& pass) const
+{
     QImage shadow = pass;
     {
         QPainter painter(&shadow);
@@ -333,13 +346,48 @@ void MMovieOSD::renderString(QImage& canvas, const QTextLayout& layout, const MS
     ShadowBlur::blur(shadow, mShadowRadius);
 
     QPainter painter(&canvas);
-    painter.setRenderHint(QPainter::Antialiasing);
     const int passes = mShadowRadius > 0 ? mShadowDarkness : 1;
     for (int i = 0; i < passes; ++i) {
         painter.drawImage(QPointF(mShadowDistance, mShadowDistance), shadow);
         painter.drawImage(QPointF(0, 0), pass);
     }
-    fill(painter);
+}
+
+// A picture keeps its size relative to the movie's picture it was made for; without that
+// width, one that fits the movie rectangle keeps its own size and a larger one is fitted.
+QSizeF MMovieOSD::imageSubtitleSize(QSizeF picture) const
+{
+    const QSizeF movie(mMovieRect.width, mMovieRect.height);
+    if (mImageBaseWidth > 0) {
+        const double width = movie.width() * picture.width() / mImageBaseWidth * std::max<double>(mFontSize, kMinimumFontSize) / 24;
+        return {width, width * picture.height() / picture.width()};
+    }
+    if ((picture.width() <= movie.width() && picture.height() <= movie.height()) || movie.isEmpty())
+        return picture;
+    return picture.scaled(movie, Qt::KeepAspectRatio);
+}
+
+QImage MMovieOSD::makeTexImageForImage(const QImage& picture)
+{
+    std::lock_guard lock(mLock);
+    if (picture.isNull())
+        return {};
+    rebuildPending();
+    const QSizeF size = imageSubtitleSize(picture.size());
+    const double a = scaled(10);
+    const double b = scaled(15);
+    const QSize canvasSize(static_cast<int>(std::ceil(size.width() + a + b)), static_cast<int>(std::ceil(size.height() + a + b)));
+    QImage pass(canvasSize, QImage::Format_ARGB32_Premultiplied);
+    pass.fill(Qt::transparent);
+    {
+        QPainter painter(&pass);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRectF(QPointF(a, a), size), picture);
+    }
+    QImage canvas(canvasSize, QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::transparent);
+    drawShadowedPasses(canvas, pass);
+    return canvas;
 }
 
 void MMovieOSD::drawOnScreen()

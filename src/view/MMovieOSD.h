@@ -72,6 +72,8 @@ public:
     double autoSizeWidth() const;
 
     bool setViewBounds(const MRect& viewBounds, const MRect& movieRect, double autoSizeWidth);
+    // The width of the movie's picture that image subtitles were made for; 0 without a movie.
+    bool setImageBaseWidth(double width);
     bool setString(const MStyledString& string);
     void clearContent();
     bool hasContent() const;
@@ -79,6 +81,9 @@ public:
 
     // The finished image of a text, or a null image for an empty one.
     QImage makeTexImageForString(const MStyledString& string);
+    // The finished image of a picture subtitle: sized to the picture it belongs to (the font
+    // size scales it, 24 leaving it as it is), with the shadow; null for a null picture.
+    QImage makeTexImageForImage(const QImage& picture);
     // Remakes the image when the content changed.
     void drawOnScreen();
     QImage texImage() const;
@@ -89,6 +94,9 @@ private:
     QFont fontForWidth(double width) const;
     void rebuildPending();
     void renderString(QImage& canvas, const QTextLayout& layout, const MStyledString& string, QPointF origin) const;
+    QSizeF imageSubtitleSize(QSizeF picture) const;
+    // Draws what a pass holds with its shadow under it, as many times as the darkness says.
+    void drawShadowedPasses(QImage& canvas, const QImage& pass) const;
     QColor colorOfSpan(const MStyledString::Span* span) const;
     template <typename T> bool store(T& field, const T& value, unsigned bits);
 
@@ -114,6 +122,7 @@ private:
     float mVMargin = 0;
     MRect mViewBounds;
     MRect mMovieRect;
+    double mImageBaseWidth = 0;
     double mAutoSizeWidth = kReferenceWidth;
     unsigned mUpdateMask = UpdateShadow | UpdateFont;
     MStyledString mString;

@@ -15,6 +15,10 @@ public:
     void setVerticalPlacement(int code);
     MPoint anchorPoint() const { return mAnchor; }
 
+    // How far the image keeps from the edge it is placed at (all codes but the middle): a
+    // fraction of the picture's height, plus points from the view's edge for codes 0 and 4.
+    void setEdgeMargins(double pictureFraction, double screenPoints);
+
     bool isHidden() const { return mHidden; }
     void setHidden(bool hidden) { mHidden = hidden; }
 
@@ -28,6 +32,8 @@ private:
     int mHorizontal = 0;
     int mVertical = 0;
     MPoint mAnchor;
+    double mPictureMargin = 0;
+    double mScreenMargin = 0;
     bool mHidden = false;
     QImage mImage;
 };

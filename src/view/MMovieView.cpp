@@ -69,10 +69,10 @@ MMovieView::MMovieView(QWidget* parent)
 
 MMovieView::~MMovieView()
 {
-    // The surface draws from this view's members, and the track's render thread uses the
-    // subtitle renderer: both go before the members do.
-    mSurface.reset();
+    // The track's render thread uses the subtitle renderer, and the surface draws from this
+    // view's members: both go before the members do.
     removeAllSubtitles();
+    mSurface.reset();
 }
 
 void MMovieView::setVideoOutput(const QString& preference)
@@ -113,9 +113,12 @@ void MMovieView::setMovie(MMovie* movie)
         mImage.reset();
         ++mImageSerial;
         mMovie = movie;
+        removeAllSubtitles();
     }
     clearOSD();
+    mSubtitleOSD.setImageBaseWidth(mMovie ? mMovie->adjustedSizeByAspectRatio().width : 0);
     updateRefreshTimer();
+    updateLetterBoxHeight();
     updateMovieRect(true);
 }
 
@@ -126,6 +129,7 @@ void MMovieView::playbackRateChanged()
 
 void MMovieView::currentTimeChanged()
 {
+    mSubtitleRetries = 0;
     if (mMovie && mMovie->rate() == 0)
         redisplay();
 }
@@ -176,10 +180,11 @@ MSize MMovieView::viewSize() const
     return {static_cast<double>(width()), static_cast<double>(height())};
 }
 
+// The picture is drawn where a capture takes it: moved up over a letter box.
 MRect MMovieView::movieLayerFrame() const
 {
-    const MSize movieSize = mMovie ? mMovie->adjustedSizeByAspectRatio() : MSize{};
-    return MovieGeometry::movieLayerFrame(movieSize, viewSize());
+    const MSize size = viewSize();
+    return calcMovieRectForBoundingRect({0, 0, size.width, size.height});
 }
 
 QRectF MMovieView::toTopLeft(const MRect& rect) const
@@ -187,7 +192,7 @@ QRectF MMovieView::toTopLeft(const MRect& rect) const
     return {rect.x, height() - rect.y - rect.height, rect.width, rect.height};
 }
 
-MRect MMovieView::calcMovieRectForBoundingRect(const MRect& bounds) const
+MovieGeometry::MovieRectInput MMovieView::movieRectInput() const
 {
     MovieGeometry::MovieRectInput input;
     input.movieSize = mMovie ? mMovie->adjustedSizeByAspectRatio() : MSize{};
@@ -196,13 +201,33 @@ MRect MMovieView::calcMovieRectForBoundingRect(const MRect& bounds) const
     input.underScan = mFullScreenUnderScan;
     input.fill = mFullScreenFill;
     input.fixedMovieSize = mFixedMovieSize;
+    return input;
+}
+
+MRect MMovieView::calcMovieRectForBoundingRect(const MRect& bounds) const
+{
+    MovieGeometry::MovieRectInput input = movieRectInput();
+    input.letterBox = mLetterBox;
     return MovieGeometry::calcMovieRect(bounds, input);
+}
+
+// The band's lines are as high as the subtitle text at the picture's width, which the band
+// does not change.
+MovieGeometry::LetterBox MMovieView::letterBoxFor(const MRect& bounds) const
+{
+    if (mLetterBoxHeight == 0 || !mSubtitleInLetterBox || !mMovie)
+        return {};
+    const double width = MovieGeometry::calcMovieRect(bounds, movieRectInput()).width;
+    return {mLetterBoxHeight, true, mSubtitleOSD.adjustedLineHeight(width), mSubtitleOSD.adjustedLineSpacing(width),
+            mSubtitleScreenMargin};
 }
 
 void MMovieView::updateMovieRect(bool redisplay)
 {
     const MRect bounds{0, 0, static_cast<double>(width()), static_cast<double>(height())};
+    mLetterBox = letterBoxFor(bounds);
     mMovieRect = mMovie ? calcMovieRectForBoundingRect(bounds) : bounds;
+    updateSubtitlePlacement();
     updateOSDBounds();
     if (redisplay)
         this->redisplay();
@@ -299,6 +324,7 @@ MovieScene MMovieView::frameScene()
     if (mMovie && !mRefreshTimer.isActive())
         pullImage();
     mPicturePending = false;
+    updateSubtitle();
     return makeScene();
 }
 
@@ -320,7 +346,8 @@ MovieScene MMovieView::makeScene() const
     }
     // Layers over the picture, in drawing order. A layer that belongs to the picture (the
     // subtitles) is captured with it; the message and the error are only shown.
-    const std::pair<const MMovieOSDLayer*, bool> layers[] = {{&mMessageLayer, false}, {&mErrorLayer, false}};
+    const std::pair<const MMovieOSDLayer*, bool> layers[] = {
+        {&mSubtitleLayer, true}, {&mMessageLayer, false}, {&mErrorLayer, false}};
     int key = 2;
     for (const auto& [layer, captured] : layers) {
         if (!layer->isHidden())

@@ -6,6 +6,7 @@
 #include "view/MMovieOSDLayer.h"
 #include "view/MRect.h"
 #include "view/MStyledString.h"
+#include "view/MovieGeometry.h"
 #include "view/MovieViewDrop.h"
 #include "view/MovieScene.h"
 #include "view/SubtitleDisplay.h"
@@ -70,8 +71,15 @@ public:
     void setSubtitleVisible(bool visible) override;
     void getSubtitleAttributes(SubtitleAttributes& attributes) const override;
     void setSubtitleAttributes(const SubtitleAttributes& attributes) override;
+    // The letter-box height in subtitle lines now; setLetterBoxHeight takes the wanted one.
     int letterBoxHeight() const { return mLetterBoxHeight; }
     void setLetterBoxHeight(int lines) override;
+    void setAutoLetterBoxHeightMaxLines(int lines) override;
+    // Lines an automatic letter box gets from the free height of the window's screen.
+    void updateLetterBoxHeight();
+    // Where the subtitle shown now lies, in view points from the bottom left; empty when
+    // none is shown.
+    MRect subtitleFrame() const;
 
     double brightness() const { return mFilters.brightness(); }
     double contrast() const { return mFilters.contrast(); }
@@ -185,6 +193,13 @@ private:
     void updateOSDBounds();
     void clearOSD();
     void initSubtitleOSD();
+    // Shows the attached track's image for the movie's time; renders nothing itself.
+    void updateSubtitle();
+    QImage subtitleImageNow(bool& pending) const;
+    void updateSubtitleInLetterBox();
+    void updateSubtitlePlacement();
+    MovieGeometry::MovieRectInput movieRectInput() const;
+    MovieGeometry::LetterBox letterBoxFor(const MRect& bounds) const;
     void showOSD(MMovieOSD& osd, MMovieOSDLayer& layer);
     // Takes the frame due at the next refresh, then describes what to draw.
     MovieScene frameScene();
@@ -218,11 +233,19 @@ private:
     bool mDesktopBackground = false;
     float mSubtitleScreenMargin = 0;
     MMovieOSD mSubtitleOSD;
+    MMovieOSDLayer mSubtitleLayer;
     std::shared_ptr<SubtitleRenderer> mSubtitleRenderer;
     std::shared_ptr<MSubtitle> mSubtitle;
     bool mSubtitleVisible = true;
     float mSubtitleSync = 0;
-    int mLetterBoxHeight = 100;
+    // Asks again for an image the track is still rendering, a bounded number of times.
+    QTimer mSubtitleRetryTimer;
+    int mSubtitleRetries = 0;
+    int mLetterBoxHeightPrefs = 100;
+    int mLetterBoxHeight = 0;
+    int mAutoLetterBoxHeightMaxLines = 3;
+    bool mSubtitleInLetterBox = false;
+    MovieGeometry::LetterBox mLetterBox;
 
     ColorFilters mFilters;
     MovieScene::Transform mTransform = MovieScene::Transform::None;

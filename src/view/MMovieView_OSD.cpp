@@ -1,6 +1,8 @@
 #include "view/MMovieView.h"
 #include "view/ViewLog.h"
 
+#include "subtitle/MSubtitle.h"
+
 #include <QDebug>
 #include <QFileInfo>
 
@@ -16,7 +18,12 @@ void MMovieView::updateOSDBounds()
         bounds.height -= 2 * mSubtitleScreenMargin;
     }
     const MRect frame = movieLayerFrame();
-    // Texts are sized for the picture they are shown over.
+    // Texts are sized for the picture they are shown over; the track's images are made again
+    // for a new size.
+    if (mSubtitleOSD.setViewBounds(bounds, frame, 0) && mSubtitle) {
+        mSubtitle->setNeedsRemakeTexImages();
+        mSubtitleRetries = 0;
+    }
     if (mMessageOSD.setViewBounds(bounds, frame, 0))
         showOSD(mMessageOSD, mMessageLayer);
     if (mErrorOSD.setViewBounds(bounds, frame, 0))
@@ -26,6 +33,8 @@ void MMovieView::updateOSDBounds()
 void MMovieView::clearOSD()
 {
     mSubtitleSync = 0;
+    mSubtitleOSD.clearContent();
+    mSubtitleLayer.setTextImage({});
     mMessageOSD.clearContent();
     mErrorOSD.clearContent();
     mMessageLayer.setTextImage({});

@@ -1,19 +1,35 @@
 #include "view/MMovieView.h"
 
+#include "movie/MMovie.h"
 #include "subtitle/MSubtitle.h"
 #include "view/OSDSubtitleRenderer.h"
+
+#include <QScreen>
+
+#include <algorithm>
 
 namespace {
 
 constexpr float kMessageFontSize = 15.0f;
 constexpr float kErrorFontSize = 24.0f;
+constexpr int kBelowPicture = 4;
+constexpr int kAutoLetterBox = 100;
+// While paused, an image the track is still making is asked for again this often, for
+// about a second.
+constexpr int kSubtitleRetryMilliseconds = 20;
+constexpr int kSubtitleRetries = 50;
 
 } // namespace
 
 void MMovieView::initSubtitleOSD()
 {
     mSubtitleOSD.initTextRendering();
+    // Below the picture until the user defaults say otherwise.
+    mSubtitleOSD.setVPosition(kBelowPicture);
     mSubtitleRenderer = std::make_shared<OSDSubtitleRenderer>(mSubtitleOSD);
+    mSubtitleRetryTimer.setSingleShot(true);
+    mSubtitleRetryTimer.setInterval(kSubtitleRetryMilliseconds);
+    connect(&mSubtitleRetryTimer, &QTimer::timeout, this, &MMovieView::redisplay);
 }
 
 void MMovieView::addSubtitle(const std::shared_ptr<MSubtitle>& track)
@@ -24,15 +40,24 @@ void MMovieView::addSubtitle(const std::shared_ptr<MSubtitle>& track)
     mSubtitle->setMovieOSD(mSubtitleRenderer);
     mSubtitle->startRenderThread();
     mSubtitle->setRenderingEnabled(mSubtitleVisible);
+    mSubtitleRetries = 0;
+    updateSubtitleInLetterBox();
+    updateLetterBoxHeight();
+    updateMovieRect(true);
 }
 
 void MMovieView::removeAllSubtitles()
 {
-    if (!mSubtitle)
-        return;
-    mSubtitle->quitRenderThread();
-    mSubtitle->setMovieOSD(nullptr);
-    mSubtitle.reset();
+    if (mSubtitle) {
+        mSubtitle->quitRenderThread();
+        mSubtitle->setMovieOSD(nullptr);
+        mSubtitle.reset();
+    }
+    mSubtitleOSD.clearContent();
+    mSubtitleLayer.setTextImage({});
+    updateSubtitleInLetterBox();
+    updateLetterBoxHeight();
+    updateMovieRect(true);
 }
 
 void MMovieView::setSubtitleVisible(bool visible)
@@ -40,15 +65,104 @@ void MMovieView::setSubtitleVisible(bool visible)
     if (visible == mSubtitleVisible)
         return;
     mSubtitleVisible = visible;
+    mSubtitleLayer.setHidden(!visible);
     if (mSubtitle)
         mSubtitle->setRenderingEnabled(visible);
+    mSubtitleRetries = 0;
+    updateSubtitle();
     redisplay();
+}
+
+void MMovieView::updateSubtitle()
+{
+    if (!mSubtitleVisible)
+        return;
+    bool pending = false;
+    mSubtitleLayer.setTextImage(subtitleImageNow(pending));
+    if (pending && mSubtitleRetries < kSubtitleRetries && !mSubtitleRetryTimer.isActive()) {
+        ++mSubtitleRetries;
+        mSubtitleRetryTimer.start();
+    }
+}
+
+// pending: an item is shown now but its image is not ready (or the list is busy).
+QImage MMovieView::subtitleImageNow(bool& pending) const
+{
+    pending = false;
+    if (!mMovie || !mSubtitle || !mSubtitle->isEnabled())
+        return {};
+    bool shown = false;
+    const float time = mMovie->currentTime() + mSubtitleSync;
+    const SubtitleImagePtr image = mSubtitle->texImageAtTime(time, mMovie->rate() == 0, shown);
+    const auto* made = dynamic_cast<const QImageSubtitle*>(image.get());
+    pending = shown && !made;
+    return made ? made->image() : QImage();
+}
+
+MRect MMovieView::subtitleFrame() const
+{
+    if (mSubtitleLayer.isHidden() || mSubtitleLayer.currentImage().isNull())
+        return {};
+    return mSubtitleLayer.frame(viewSize(), movieLayerFrame());
+}
+
+void MMovieView::updateSubtitleInLetterBox()
+{
+    mSubtitleInLetterBox = mSubtitle && mSubtitleOSD.vPosition() == kBelowPicture;
+}
+
+// The layer follows the renderer's placement codes, kept from the picture's edge by the
+// vertical margin and from the view's edge by the screen margin.
+void MMovieView::updateSubtitlePlacement()
+{
+    mSubtitleLayer.setHorizontalPlacement(mSubtitleOSD.hPosition());
+    mSubtitleLayer.setVerticalPlacement(mSubtitleOSD.vPosition());
+    mSubtitleLayer.setEdgeMargins(mSubtitleOSD.vMargin() / 100, mSubtitleScreenMargin);
 }
 
 void MMovieView::setLetterBoxHeight(int lines)
 {
-    mLetterBoxHeight = (lines >= 0 && lines <= 3) ? lines : 100;
+    mLetterBoxHeightPrefs = (lines >= 0 && lines <= 3) ? lines : kAutoLetterBox;
+    updateLetterBoxHeight();
     updateMovieRect(true);
+}
+
+void MMovieView::setAutoLetterBoxHeightMaxLines(int lines)
+{
+    mAutoLetterBoxHeightMaxLines = lines;
+    updateLetterBoxHeight();
+    updateMovieRect(true);
+}
+
+void MMovieView::updateLetterBoxHeight()
+{
+    if (!mMovie || !mSubtitle || !mSubtitle->isEnabled()) {
+        mLetterBoxHeight = 0;
+        return;
+    }
+    if (mLetterBoxHeightPrefs != kAutoLetterBox) {
+        mLetterBoxHeight = mLetterBoxHeightPrefs;
+        return;
+    }
+    const int old = mLetterBoxHeight;
+    int lines = 0;
+    if (mSubtitleInLetterBox) {
+        const QScreen* display = screen();
+        MRect frame;
+        if (display)
+            frame = {0, 0, static_cast<double>(display->geometry().width()), static_cast<double>(display->geometry().height())};
+        if (mFullScreenUnderScan > 0)
+            frame = MovieGeometry::underScannedRect(frame, mFullScreenUnderScan);
+        const double lineHeight = mSubtitleOSD.adjustedLineHeight(frame.width);
+        lines = MovieGeometry::autoLetterBoxLines(frame.size(), mMovie->adjustedSizeByAspectRatio(), lineHeight,
+                                                  mAutoLetterBoxHeightMaxLines, old);
+    }
+    mLetterBoxHeight = lines;
+    if (lines == old)
+        return;
+    if (mSubtitleInLetterBox)
+        mSubtitleOSD.updateVPosition(lines != 0);
+    mMessageOSD.updateVPosition(lines != 0);
 }
 
 void MMovieView::getSubtitleAttributes(SubtitleAttributes& a) const
@@ -115,8 +229,13 @@ void MMovieView::setSubtitleAttributes(const SubtitleAttributes& a)
         remake = placement = true;
     if (a.mask & SubtitleAttributes::HPosition)
         osd.setHPosition(a.hPosition);
-    if ((a.mask & SubtitleAttributes::VPosition) && osd.setVPosition(a.vPosition))
-        placement = true;
+    if (a.mask & SubtitleAttributes::VPosition) {
+        placement |= osd.setVPosition(a.vPosition);
+        if (mSubtitleInLetterBox || a.vPosition == kBelowPicture) {
+            updateSubtitleInLetterBox();
+            placement = true;
+        }
+    }
     if (a.mask & SubtitleAttributes::HMargin) {
         remake |= osd.setHMargin(a.hMargin);
         mMessageOSD.setHMargin(a.hMargin);
@@ -127,9 +246,16 @@ void MMovieView::setSubtitleAttributes(const SubtitleAttributes& a)
     }
     if (a.mask & SubtitleAttributes::SubtitleSync)
         mSubtitleSync = a.subtitleSync;
-    if (placement)
+    if (placement) {
+        updateLetterBoxHeight();
         updateMovieRect(false);
-    if (remake && mSubtitle && mSubtitle->isEnabled())
-        mSubtitle->setNeedsRemakeTexImages();
+    }
+    updateSubtitlePlacement();
+    if (mSubtitle && mSubtitle->isEnabled()) {
+        if (remake)
+            mSubtitle->setNeedsRemakeTexImages();
+        mSubtitleRetries = 0;
+        updateSubtitle();
+    }
     redisplay();
 }

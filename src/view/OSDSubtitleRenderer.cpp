@@ -1,5 +1,6 @@
 #include "view/OSDSubtitleRenderer.h"
 
+#include "subtitle/SubtitleBitmap.h"
 #include "view/MMovieOSD.h"
 
 MStyledString OSDSubtitleRenderer::styledString(const SubtitleText& text)
@@ -36,7 +37,24 @@ SubtitleImagePtr OSDSubtitleRenderer::makeTexImageForString(const SubtitleText& 
     return std::make_shared<QImageSubtitle>(std::move(image));
 }
 
+QImage OSDSubtitleRenderer::qImage(const SubtitleImage& image)
+{
+    if (const auto* made = dynamic_cast<const QImageSubtitle*>(&image))
+        return made->image();
+    const auto* bitmap = dynamic_cast<const SubtitleBitmap*>(&image);
+    if (!bitmap || bitmap->width() == 0 || bitmap->height() == 0)
+        return {};
+    const auto* bytes = reinterpret_cast<const uchar*>(bitmap->pixels().data());
+    // Copied: the track may drop its bitmap while the image is still shown.
+    return QImage(bytes, bitmap->width(), bitmap->height(), bitmap->width() * 4, QImage::Format_ARGB32).copy();
+}
+
 SubtitleImagePtr OSDSubtitleRenderer::makeTexImageForImage(const SubtitleImagePtr& image)
 {
-    return image;
+    if (!image)
+        return nullptr;
+    QImage made = _osd.makeTexImageForImage(qImage(*image));
+    if (made.isNull())
+        return nullptr;
+    return std::make_shared<QImageSubtitle>(std::move(made));
 }

@@ -30,6 +30,8 @@ public:
 
     // The parser's UTF-8 text and byte spans as the OSD's string and character spans.
     static MStyledString styledString(const SubtitleText& text);
+    // The pixels of a picture subtitle; null for a kind this renderer cannot read.
+    static QImage qImage(const SubtitleImage& image);
 
 private:
     MMovieOSD& _osd;

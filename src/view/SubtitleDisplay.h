@@ -25,6 +25,8 @@ public:
     virtual void setSubtitleAttributes(const SubtitleAttributes& attributes) = 0;
     // 0 to 3 lines, or 100 for automatic.
     virtual void setLetterBoxHeight(int lines) = 0;
+    // The most lines an automatic letter box gets.
+    virtual void setAutoLetterBoxHeightMaxLines(int lines) = 0;
     virtual void setSubtitleScreenMargin(float points) = 0;
     virtual void setMessage(const QString& message) = 0;
 };

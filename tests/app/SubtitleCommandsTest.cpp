@@ -47,6 +47,7 @@ public:
         lastMask = a.mask;
     }
     void setLetterBoxHeight(int lines) override { letterBox = lines; }
+    void setAutoLetterBoxHeightMaxLines(int lines) override { letterBoxMaxLines = lines; }
     void setSubtitleScreenMargin(float points) override { screenMargin = points; }
     void setMessage(const QString& text) override { message = text; }
 
@@ -55,6 +56,7 @@ public:
     SubtitleAttributes attributes;
     uint32_t lastMask = 0;
     int letterBox = -1;
+    int letterBoxMaxLines = -1;
     float screenMargin = -1;
     QString message;
 };
@@ -260,6 +262,9 @@ TEST_F(SubtitleCommandsTest, StartUpAttributesComeFromTheDefaults)
     EXPECT_EQ(display.lastMask, 0x1DFFu);
     EXPECT_FLOAT_EQ(display.attributes.fontSize, float(defaults->floatForKey("SubtitleFontSize")));
     EXPECT_EQ(display.attributes.vPosition, defaults->integerForKey("SubtitleVPosition"));
+    commands->applyDefaultLetterBox();
+    EXPECT_EQ(display.letterBox, 100);
+    EXPECT_EQ(display.letterBoxMaxLines, 2);
 }
 
 } // namespace

@@ -179,3 +179,38 @@ TEST(MMovieOSD, ShadowDarkensWithEachPass)
     const QImage none = osd.makeTexImageForString(text);
     EXPECT_EQ(alphaOfStrip(none, strip), 0);
 }
+
+// A picture subtitle keeps its size relative to the movie's picture it was made for, the
+// font size scaling it (24 leaves it); without that width a small one keeps its own size
+// and a large one is fitted into the movie rectangle. The image adds the margins a and b.
+TEST(MMovieOSD, PictureSubtitleSizeFollowsThePictureAndTheFontSize)
+{
+    struct Case {
+        double baseWidth;
+        float fontSize;
+        QSize picture;
+        QSizeF expected;   // without the margins
+    };
+    const Case cases[] = {
+        {720, 24, {720, 100}, {1440, 200}},
+        {720, 12, {720, 100}, {720, 100}},
+        {720, 4, {360, 100}, {300, 83.3}},      // the font size's minimum of 10 holds
+        {0, 24, {300, 100}, {300, 100}},
+        {0, 24, {2880, 400}, {1440, 200}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected.width());
+        MMovieOSD osd;
+        osd.setFontName(QString(), c.fontSize);
+        layOut(osd, 1440);
+        osd.setImageBaseWidth(c.baseWidth);
+        QImage picture(c.picture, QImage::Format_ARGB32);
+        picture.fill(Qt::white);
+        const QImage image = osd.makeTexImageForImage(picture);
+        const double margins = (10 + 15) * 1440 / 640.0;
+        EXPECT_NEAR(image.width(), c.expected.width() + margins, 1.0);
+        EXPECT_NEAR(image.height(), c.expected.height() + margins, 1.0);
+    }
+    MMovieOSD osd;
+    EXPECT_TRUE(osd.makeTexImageForImage(QImage()).isNull());
+}

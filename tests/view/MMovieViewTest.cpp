@@ -1,3 +1,5 @@
+#include "subtitle/MSubtitle.h"
+#include "subtitle/SubtitleBitmap.h"
 #include "view/MMovieView.h"
 #include "view/YuvMatrix.h"
 
@@ -8,6 +10,8 @@ extern "C" {
 }
 
 #include <QTest>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -41,7 +45,33 @@ protected:
     {
         QImage image = view.currentImage();
         image.setDevicePixelRatio(1);
-        return image.scaled(320, 180).convertToFormat(QImage::Format_RGB32);
+        return image.scaled(view.size()).convertToFormat(QImage::Format_RGB32);
+    }
+
+    // A track attached to the view, shown at the movie's time once its image is made.
+    std::shared_ptr<MSubtitle> attachSubtitle(const std::function<void(MSubtitle&)>& fill)
+    {
+        auto track = std::make_shared<MSubtitle>("clip.srt");
+        fill(*track);
+        track->setEnabled(true);
+        view.addSubtitle(track);
+        return track;
+    }
+    bool waitForSubtitle(bool shown)
+    {
+        view.currentTimeChanged();
+        for (int i = 0; i < 200; ++i) {
+            if ((view.subtitleFrame().width > 0) == shown)
+                return true;
+            QTest::qWait(10);
+        }
+        return false;
+    }
+    // The subtitle's rectangle from the top left.
+    QRect subtitleRect() const
+    {
+        const MRect frame = view.subtitleFrame();
+        return QRectF(frame.x, view.height() - frame.y - frame.height, frame.width, frame.height).toRect();
     }
 
     MMovieView view;
@@ -50,6 +80,21 @@ protected:
 
 // Centres of the picture's quarters in a 320 x 180 view.
 const QPoint kTopLeft(80, 45), kTopRight(240, 45), kBottomLeft(80, 135), kBottomRight(240, 135);
+
+int pixelsNear(const QImage& image, const QRect& area, QRgb colour)
+{
+    int count = 0;
+    const QRect inside = area.intersected(image.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            count += near(image.pixel(x, y), colour, 40) ? 1 : 0;
+    return count;
+}
+
+void addText(MSubtitle& track, const char* text, float begin, float end)
+{
+    track.addString(SubtitleText(text), begin, end);
+}
 
 } // namespace
 
@@ -350,4 +395,107 @@ TEST_P(MMovieViewTest, PictureSurvivesAMoveToAnotherWindow)
     const QImage image = grab();
     EXPECT_TRUE(near(image.pixel(kTopLeft), kWhiteRgb));
     EXPECT_TRUE(near(image.pixel(kBottomRight), kRedRgb));
+}
+
+// White text with a black outline over the picture's bottom (grey and red), at its times and
+// with the sync added to the movie's time; a capture holds it, hiding it removes it.
+TEST_P(MMovieViewTest, SubtitleShowsAtItsTimesAndIsCapturedWithThePicture)
+{
+    const QImage before = showMovie();
+    attachSubtitle([](MSubtitle& track) { addText(track, "HELLO WORLD", 1.0f, 2.0f); });
+    movie.time = 0.5f;
+    ASSERT_TRUE(waitForSubtitle(false));
+    movie.time = 1.5f;
+    ASSERT_TRUE(waitForSubtitle(true));
+    const QRect area = subtitleRect();
+    EXPECT_GT(area.top(), 90);   // at the picture's bottom
+    const QImage shown = grab();
+    EXPECT_GT(pixelsNear(shown, area, kWhiteRgb), 40);
+    EXPECT_GT(pixelsNear(shown, area, kBlackRgb), 40);
+    EXPECT_EQ(pixelsNear(before, area, kWhiteRgb), 0);
+
+    QImage captured = view.captureRect(view.rectForCapture(false));
+    captured = captured.scaled(view.size()).convertToFormat(QImage::Format_RGB32);
+    EXPECT_GT(pixelsNear(captured, area, kWhiteRgb), 40);
+
+    SubtitleAttributes sync;
+    sync.mask = SubtitleAttributes::SubtitleSync;
+    sync.subtitleSync = 1.0f;
+    view.setSubtitleAttributes(sync);
+    ASSERT_TRUE(waitForSubtitle(false));   // 2.5 s: past its end
+    movie.time = 0.5f;
+    ASSERT_TRUE(waitForSubtitle(true));
+
+    view.setSubtitleVisible(false);
+    EXPECT_EQ(view.subtitleFrame().width, 0);
+    EXPECT_EQ(pixelsNear(grab(), area, kWhiteRgb), 0);
+}
+
+// The placement codes put the subtitle at the picture's edges or the view's, kept from them
+// by the vertical margin (a share of the picture's height).
+TEST_P(MMovieViewTest, SubtitleFollowsItsPlacementAndMargin)
+{
+    view.resize(320, 240);   // a 320 x 180 picture with bands of 30 above and below
+    showMovie();
+    attachSubtitle([](MSubtitle& track) { addText(track, "PLACED", 0.0f, 10.0f); });
+    ASSERT_TRUE(waitForSubtitle(true));
+    struct Case {
+        int code;
+        float marginPercent;
+        double expectedY;   // the frame's bottom edge (codes 3, 4) or top edge (0, 1), from the bottom
+    };
+    const Case cases[] = {{0, 0, 240}, {1, 0, 210}, {1, 10, 192}, {3, 0, 30}, {3, 10, 48}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        SubtitleAttributes attributes;
+        attributes.mask = SubtitleAttributes::VPosition | SubtitleAttributes::VMargin;
+        attributes.vPosition = c.code;
+        attributes.vMargin = c.marginPercent;
+        view.setSubtitleAttributes(attributes);
+        ASSERT_TRUE(waitForSubtitle(true));
+        const MRect frame = view.subtitleFrame();
+        EXPECT_NEAR(c.code <= 1 ? frame.maxY() : frame.y, c.expectedY, 0.5);
+        EXPECT_NEAR(frame.x + frame.width / 2, 160, 1);
+    }
+}
+
+// Below the picture with a letter box of three lines, the picture moves up to make room and
+// the subtitle sits in the band under it.
+TEST_P(MMovieViewTest, LetterBoxMovesThePictureUpForTheSubtitle)
+{
+    view.resize(320, 240);
+    showMovie();
+    attachSubtitle([](MSubtitle& track) { addText(track, "BELOW", 0.0f, 10.0f); });
+    SubtitleAttributes attributes;
+    attributes.mask = SubtitleAttributes::VPosition | SubtitleAttributes::VMargin;
+    attributes.vPosition = 4;
+    attributes.vMargin = 0;
+    view.setSubtitleAttributes(attributes);
+    view.setLetterBoxHeight(3);
+    EXPECT_EQ(view.letterBoxHeight(), 3);
+    ASSERT_TRUE(waitForSubtitle(true));
+    const MRect picture = view.movieRect();
+    EXPECT_GT(picture.y, 31);   // above the centred band of 30
+    EXPECT_LE(view.subtitleFrame().maxY(), picture.y + 1);
+    // The picture is drawn where it moved: its white top-left quarter starts higher.
+    const QImage shown = grab();
+    const int top = qRound(240 - picture.maxY());
+    EXPECT_TRUE(near(shown.pixel(80, top + 3), kWhiteRgb));
+    EXPECT_TRUE(near(shown.pixel(80, top - 3), kBlackRgb, 2));
+
+    view.setLetterBoxHeight(0);
+    EXPECT_NEAR(view.movieRect().y, 30, 0.5);
+}
+
+// A picture subtitle from a decoder is drawn at its own size over the picture.
+TEST_P(MMovieViewTest, PictureSubtitleIsShown)
+{
+    const QImage before = showMovie();
+    attachSubtitle([](MSubtitle& track) {
+        track.addImage(std::make_shared<SubtitleBitmap>(40, 10, std::vector<uint32_t>(400, 0xff00ff00)), 0.0f, 10.0f);
+    });
+    ASSERT_TRUE(waitForSubtitle(true));
+    const QImage shown = grab();
+    EXPECT_GT(pixelsNear(shown, subtitleRect(), qRgb(0, 255, 0)), 200);
+    EXPECT_EQ(pixelsNear(before, subtitleRect(), qRgb(0, 255, 0)), 0);
 }

@@ -94,6 +94,7 @@ public:
         return handedOut;
     }
     float rate() const override { return playRate; }
+    float currentTime() const override { return time; }
 
     int calls = 0;
     double lastDisplayTime = 0;
@@ -101,6 +102,7 @@ public:
     AVPixelFormat pixelFormat = AV_PIX_FMT_YUV420P;
     int rotation = 0;   // set the adjusted size to match
     float playRate = 0;
+    float time = 0;
     std::shared_ptr<MImage> handedOut;
 };
 

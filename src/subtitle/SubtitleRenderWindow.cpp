@@ -81,7 +81,9 @@ int SubtitleRenderWindow::makeTexImages(int from, int to, float baseTime)
     while (true) {
         if (_source.quitRequested() || _source.renderStamp() != _lastRenderStamp
             || _source.seekIndex() != _lastSeekIndex || index > to || distance > _forwardRenderInterval) {
-            result = index;
+            // The window ends at the last item made: one counted in without its image would
+            // never be made when it is sought to.
+            result = index - 1;
             break;
         }
         _source.renderItem(index, _lastRenderStamp);

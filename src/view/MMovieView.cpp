@@ -302,7 +302,9 @@ void MMovieView::hideLogo()
 
 void MMovieView::redisplay()
 {
-    surface().redisplay();
+    // Nothing to draw on before the view is first shown (or while it is being destroyed).
+    if (mSurface)
+        mSurface->redisplay();
 }
 
 void MMovieView::showEvent(QShowEvent*)
@@ -350,8 +352,12 @@ MovieScene MMovieView::makeScene() const
         {&mSubtitleLayer, true}, {&mMessageLayer, false}, {&mErrorLayer, false}};
     int key = 2;
     for (const auto& [layer, captured] : layers) {
-        if (!layer->isHidden())
-            scene.overlays.push_back({key, layer->currentImage(), toTopLeft(layer->frame(size, frame)), captured});
+        if (!layer->isHidden()) {
+            // On whole pixels: a filtered half-pixel shift greys a text's thin outline.
+            QRectF rect = toTopLeft(layer->frame(size, frame));
+            rect.moveTopLeft(QPointF(std::round(rect.x()), std::round(rect.y())));
+            scene.overlays.push_back({key, layer->currentImage(), rect, captured});
+        }
         ++key;
     }
     scene.filters = mFilters;

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 
 namespace {
@@ -55,10 +56,14 @@ protected:
     // The view as the output drew it: the framebuffer or the backing store read back.
     QImage screen() const { return view().grab().toImage().scaled(view().size()).convertToFormat(QImage::Format_RGB32); }
 
-    // A subtitle is looked for until the wait ends; none is seen within a shorter one.
+    // A subtitle is looked for until the wait ends; none is seen within a shorter one. The
+    // seek lands and is drawn first, so the subtitle of the time before is not taken for it.
     bool showsSubtitleAt(double time, int waitMs = 5000)
     {
         controller->gotoTime(time);
+        if (!QTest::qWaitFor([&] { return std::abs(controller->movie()->currentTime() - time) < 0.05; }, 3000))
+            return false;
+        QTest::qWait(200);
         return QTest::qWaitFor([&] { return view().subtitleFrame().width > 0; }, waitMs);
     }
     QRect subtitleRect() const

@@ -112,6 +112,19 @@ TEST(SubtitleRenderWindowTest, PlayingOnMovesTheWindowAndDropsItemsFarBehind)
     EXPECT_EQ(*source.held.rbegin(), 12);
 }
 
+// The first display asks for an item while the render thread is still taking its first stamp:
+// the interrupted pass must not count that item in.
+TEST(SubtitleRenderWindowTest, AnItemAskedForWhileTheFirstStampIsTakenIsRendered)
+{
+    FakeSource source(100);
+    source.play = source.seek = -1;
+    SubtitleRenderWindow window(source);
+    window.reset();
+    source.play = source.seek = 0;
+    runUntilIdle(window);
+    EXPECT_EQ(source.held, range(0, 4));
+}
+
 TEST(SubtitleRenderWindowTest, AnEmptyTrackRendersNothing)
 {
     FakeSource source(0);

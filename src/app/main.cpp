@@ -83,6 +83,9 @@ int main(int argc, char** argv)
         return runExport(argc, argv);
     if (argc > 1 && std::strcmp(argv[1], "split") == 0)
         return runSplit(argc, argv);
+    // The movie view's OpenGL picture keeps its context and textures when it moves to the
+    // full-screen window and back.
+    QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     quietTraces();
     // SIGTERM and SIGINT end the program as Quit does, once the event loop runs.

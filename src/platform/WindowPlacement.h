@@ -22,6 +22,8 @@ public:
 
     virtual void setLevel(QWidget* window, WindowLevel level) = 0;
     virtual WindowLevel level(const QWidget* window) const = 0;
+    // The two shows return once the window is on the screen (or after half a second), the
+    // event loop running meanwhile.
     // Shown borderless over the whole of the screen (menus, panels and task bar too).
     virtual void showCovering(QWidget* window, QScreen* screen) = 0;
     // Shown at the frame, out of any covering state.

@@ -93,14 +93,16 @@ void FullScreener::attach()
 
 void FullScreener::detach()
 {
+    // The view draws in the main window before the covering window goes, so the picture
+    // never waits for a window to appear.
     _fullWindow->setNavView(nullptr);
-    _fullWindow->setMovieView(nullptr);
-    mPlacement.hide(_fullWindow.get());
     _movieView.setParent(_mainWindow.centralWidget());
+    _fullWindow->setMovieView(nullptr);
     _movieView.setGeometry(_movieViewRect);
     _movieView.setFullScreenState(false, false);
     _movieView.show();
     _movieView.updateMovieRect(true);
+    mPlacement.hide(_fullWindow.get());
     _movieView.setFocus();
     mPlacement.activate(&_mainWindow);
     mAttached = false;
@@ -111,6 +113,9 @@ void FullScreener::showCovering()
     mPlacement.setLevel(_fullWindow.get(), WindowLevel::Normal);
     mPlacement.showCovering(_fullWindow.get(), mScreen);
     mPlacement.activate(_fullWindow.get());
+    // The view keeps drawing in the main window until the covering window is up.
+    if (!mAttached)
+        attach();
     _movieView.setFullScreenState(true, false);
     _movieView.setFocus();
 }
@@ -124,11 +129,13 @@ QRect FullScreener::fullMovieRect() const
                  int(rect.height));
 }
 
-void FullScreener::animateFullWindow(const QRect& from, const QRect& to)
+// The view moves inside the covering window: a top-level window resized at each step would
+// wait on the window manager and be repainted whole at every size.
+void FullScreener::animateMovieView(const QRect& from, const QRect& to)
 {
-    QPropertyAnimation animation(_fullWindow.get(), "geometry");
-    animation.setStartValue(from);
-    animation.setEndValue(to);
+    QPropertyAnimation animation(&_movieView, "geometry");
+    animation.setStartValue(QRect(_fullWindow->mapFromGlobal(from.topLeft()), from.size()));
+    animation.setEndValue(QRect(_fullWindow->mapFromGlobal(to.topLeft()), to.size()));
     animation.setDuration(kAnimationMs);
     animation.setEasingCurve(QEasingCurve::InOutQuad);
     QEventLoop loop;
@@ -156,21 +163,14 @@ void FullScreener::beginFullScreen()
     beginBlackScreens();
     const SubtitlesHidden hidden(_movieView);
     _fullScreenFromDesktopBackground = isDesktopBackground();
-    if (_fullScreenFromDesktopBackground) {
+    if (_effect == 1 && !_fullScreenFromDesktopBackground) {
+        fadeAround([this] { showCovering(); });
+    } else if (_effect == 2 && !_fullScreenFromDesktopBackground) {
+        const QRect movieRect = fullMovieRect();
         showCovering();
-    } else if (_effect == 1) {
-        fadeAround([this] {
-            attach();
-            showCovering();
-        });
-    } else if (_effect == 2) {
-        attach();
-        mPlacement.setLevel(_fullWindow.get(), WindowLevel::Top);
-        mPlacement.showAt(_fullWindow.get(), _restoreRect);
-        animateFullWindow(_restoreRect, fullMovieRect());
-        showCovering();
+        animateMovieView(_restoreRect, movieRect);
+        _movieView.setGeometry(_fullWindow->rect());
     } else {
-        attach();
         showCovering();
     }
     _fullWindow->hidePointerUntilMoved();
@@ -189,10 +189,7 @@ void FullScreener::endFullScreen()
         } else if (_effect == 1) {
             fadeAround([this] { detach(); });
         } else if (_effect == 2) {
-            const QRect from = fullMovieRect();
-            mPlacement.setLevel(_fullWindow.get(), WindowLevel::Top);
-            mPlacement.showAt(_fullWindow.get(), from);
-            animateFullWindow(from, _restoreRect);
+            animateMovieView(fullMovieRect(), _restoreRect);
             detach();
         } else {
             detach();
@@ -205,9 +202,9 @@ void FullScreener::beginDesktopBackground()
 {
     // The level first: the window is made a desktop window before it is shown.
     mPlacement.setLevel(_fullWindow.get(), WindowLevel::Desktop);
+    mPlacement.showAt(_fullWindow.get(), mScreen ? mScreen->geometry() : _fullWindow->geometry());
     if (!mAttached)
         attach();
-    mPlacement.showAt(_fullWindow.get(), mScreen ? mScreen->geometry() : _fullWindow->geometry());
     _movieView.setFullScreenState(false, true);
     mPlacement.activate(&_mainWindow);
 }

@@ -75,7 +75,7 @@ private:
     void showCovering();
     // Runs the change with the picture paused and the main window's screen black around it.
     void fadeAround(const std::function<void()>& change, double duration = kFadeDuration);
-    void animateFullWindow(const QRect& from, const QRect& to);
+    void animateMovieView(const QRect& from, const QRect& to);
     QRect fullMovieRect() const;
 
     MainWindow& _mainWindow;

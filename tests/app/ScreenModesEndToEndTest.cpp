@@ -14,7 +14,6 @@
 
 #include <QCursor>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QScreen>
@@ -77,7 +76,7 @@ protected:
         windowManager.start(openbox, {"--sm-disable"});
         ASSERT_TRUE(windowManager.waitForStarted());
         QTest::qWait(1000);
-        ASSERT_TRUE(makeRecording(folder.path() / "card/evt0_20261215_081502_F_0001.avi", {"--seconds", "12", "--size", "640x360"}));
+        ASSERT_TRUE(makeRecording(folder.path() / "card/evt0_20261215_081502_F_0001.avi", {"--seconds", "15", "--size", "640x360"}));
         defaults = makeTestDefaults(folder.path() / "prefs.ini");
         controller = makeLaunchedController(*defaults, factory);
         window().show();
@@ -125,15 +124,23 @@ TEST_F(ScreenModesEndToEndTest, FullScreenAndDesktopBackgroundRoundTripsWhilePla
     ShownPictures shown(view());
     ASSERT_TRUE(playUntil(*controller, 1.5, 8000));
     const QRect screen = window().screen()->geometry();
+    // The second after a switch is sampled before anything else (a screenshot) holds the
+    // event loop up; the pictures missed are recorded, not held to a bound here.
+    const auto recordSecondAfter = [&](const char* name, double switchedAt) {
+        QTRY_VERIFY_WITH_TIMEOUT(controller->movie()->currentTime() >= switchedAt + 1.0, 3000);
+        RecordProperty(name, shown.missedBetween(switchedAt, switchedAt + 1.0));
+    };
 
     const double enteredAt = controller->movie()->currentTime();
     QTest::mouseClick(window().mBtnFullScreen, Qt::LeftButton);
     ASSERT_TRUE(controller->isFullScreen());
+    recordSecondAfter("missedEnteringFullScreen", enteredAt);
+    // The same in full screen without a switch: what drawing the whole screen costs.
+    recordSecondAfter("missedInFullScreen", enteredAt + 1.0);
     QWidget* full = controller->fullScreener()->fullWindow();
     QTRY_COMPARE_WITH_TIMEOUT(full->geometry(), screen, 3000);
     EXPECT_EQ(view().window(), full);
     EXPECT_EQ(view().geometry(), QRect(QPoint(), screen.size()));
-    QTest::qWait(500);
     saveScreen("full-screen");
     // The picture fills the screen's width: the middle of each side is the picture, not black.
     const QImage grab = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
@@ -151,23 +158,23 @@ TEST_F(ScreenModesEndToEndTest, FullScreenAndDesktopBackgroundRoundTripsWhilePla
     saveScreen("full-screen-play-panel");
     QTRY_VERIFY_WITH_TIMEOUT(!panel->isVisible(), 3500);
 
+    const double leftAt = controller->movie()->currentTime();
     QTest::keyClick(&view(), Qt::Key_Escape);
     expectViewBackInPlace();
-    // Pictures missed in the switch's second are recorded, not yet held to a bound: the
-    // switch drops many today (21 and 7 under xvfb with llvmpipe, 1600 x 1200).
-    RecordProperty("missedEnteringFullScreen", shown.missedBetween(enteredAt, enteredAt + 1.0));
+    recordSecondAfter("missedLeavingFullScreen", leftAt);
 
     const double backgroundAt = controller->movie()->currentTime();
     controller->desktopBackgroundAction();
     ASSERT_TRUE(controller->isDesktopBackground());
+    recordSecondAfter("missedEnteringDesktopBackground", backgroundAt);
     full = controller->fullScreener()->fullWindow();
     QTRY_COMPARE_WITH_TIMEOUT(full->geometry(), screen, 3000);
     EXPECT_TRUE(full->windowFlags().testFlag(Qt::WindowStaysOnBottomHint));
-    QTest::qWait(500);
     saveScreen("desktop-background");
+    const double backgroundLeftAt = controller->movie()->currentTime();
     controller->desktopBackgroundAction();
     expectViewBackInPlace();
-    RecordProperty("missedEnteringDesktopBackground", shown.missedBetween(backgroundAt, backgroundAt + 1.0));
+    recordSecondAfter("missedLeavingDesktopBackground", backgroundLeftAt);
     EXPECT_NE(controller->movie()->rate(), 0.0f);
 }
 

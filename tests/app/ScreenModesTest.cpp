@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <map>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -48,7 +49,12 @@ public:
     }
     void setFrame(QWidget* window, const QRect& frame) override { frames.push_back({window, frame}); }
     void activate(QWidget* window) override { activated = window; }
-    void hide(QWidget* window) override { window->hide(); }
+    void hide(QWidget* window) override
+    {
+        if (beforeHide)
+            beforeHide();
+        window->hide();
+    }
     bool canKeepBelowOthers() const override { return belowOthers; }
 
     std::map<const QWidget*, WindowLevel> levels;
@@ -57,6 +63,7 @@ public:
     int coverings = 0;
     bool belowOthers = true;
     std::function<void()> duringChange;
+    std::function<void()> beforeHide;
 };
 
 class ScreenModesTest : public testing::Test {
@@ -102,6 +109,10 @@ protected:
 
 TEST_F(ScreenModesTest, FullScreenTakesTheViewOverTheWindowsScreenAndGivesItBack)
 {
+    // The picture goes on in a shown window while the other one comes up or goes.
+    std::vector<QWidget*> viewWindows;
+    placement->duringChange = [&] { viewWindows.push_back(view().window()); };
+    placement->beforeHide = [&] { viewWindows.push_back(view().window()); };
     controller->setAlwaysOnTopEnabled(true);
     controller->fullScreenAction();
     ASSERT_TRUE(controller->isFullScreen());
@@ -121,6 +132,7 @@ TEST_F(ScreenModesTest, FullScreenTakesTheViewOverTheWindowsScreenAndGivesItBack
     expectViewBackInMainWindow();
     EXPECT_TRUE(window().alwaysOnTop());
     EXPECT_EQ(placement->activated, &window());
+    EXPECT_EQ(viewWindows, (std::vector<QWidget*>{&window(), &window()}));
 }
 
 TEST_F(ScreenModesTest, DesktopBackgroundKeepsItsControllerThroughFullScreen)

@@ -9,6 +9,8 @@ int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
     setUpTestEnvironment(DASHVIEW_TEST_OFFSCREEN != 0);
+    // As the application runs.
+    QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setOrganizationName("dashview-tests");
     QApplication::setApplicationName("dashview-tests");

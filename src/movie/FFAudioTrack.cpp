@@ -2,6 +2,9 @@
 
 #include "movie/AudioDataQueue.h"
 #include "movie/AudioOutput.h"
+#include "movie/AudioRawDataQueue.h"
+#include "movie/DigitalAudioFeed.h"
+#include "movie/Iec61937Burst.h"
 #include "movie/MMovie.h"
 #include "movie/MovieLog.h"
 
@@ -39,8 +42,12 @@ bool FFAudioTrack::initTrack(int& errorCode, bool passThrough)
         cleanupTrack();
         return false;
     }
-    if (!passThrough)
+    if (passThrough) {
+        _rawDataQueue = std::make_unique<AudioRawDataQueue>(kRawDataQueueBursts, Iec61937Burst::kMaxPitch);
+        _burst.resize(Iec61937Burst::kMaxPitch);
+    } else {
         _dataQueue = std::make_unique<AudioDataQueue>(kDataQueueCapacity);
+    }
     return true;
 }
 
@@ -49,6 +56,7 @@ void FFAudioTrack::cleanupTrack()
     stopAudio();
     av_frame_free(&_decodedFrame);
     _dataQueue.reset();
+    _rawDataQueue.reset();
     cleanupContext();
     _enabled = false;
 }
@@ -64,25 +72,31 @@ bool FFAudioTrack::startAudio(int& errorCode)
     std::lock_guard guard(_outputMutex);
     if (_running)
         return true;
-    // The digital pass-through output is not available: such a track stays silent.
-    if (!_passThrough && isOpen() && _dataQueue) {
-        std::unique_ptr<AudioOutput> output = _outputFactory ? _outputFactory() : AudioOutput::createDefault();
-        std::string message;
-        if (output->open(_preferredRate, [this](int16_t* frames, int count) { nextAudio(frames, count); }, message)) {
-            _outputRate = output->sampleRate();
-            _outputLatency = output->latency();
-            _dataQueue->clear();
-            _dataQueue->setBitRate(output->sampleRate() * AudioOutput::kBytesPerFrame);
-            _output = std::move(output);
-            _running = true;
-            _output->start();
-            return true;
-        }
-        movieLog("audio output cannot open: %s", message.c_str());
-    }
+    if (isOpen() && (_passThrough ? startDigitalAudio() : startAnalogAudio()))
+        return true;
     errorCode = kFFmpegErrorAudioOutput;
     _enabled = false;
     return false;
+}
+
+bool FFAudioTrack::startAnalogAudio()
+{
+    if (!_dataQueue)
+        return false;
+    std::unique_ptr<AudioOutput> output = _outputFactory ? _outputFactory() : AudioOutput::createDefault();
+    std::string message;
+    if (!output->open(_preferredRate, [this](int16_t* frames, int count) { nextAudio(frames, count); }, message)) {
+        movieLog("audio output cannot open: %s", message.c_str());
+        return false;
+    }
+    _outputRate = output->sampleRate();
+    _outputLatency = output->latency();
+    _dataQueue->clear();
+    _dataQueue->setBitRate(output->sampleRate() * AudioOutput::kBytesPerFrame);
+    _output = std::move(output);
+    _running = true;
+    _output->start();
+    return true;
 }
 
 void FFAudioTrack::stopAudio()
@@ -91,5 +105,8 @@ void FFAudioTrack::stopAudio()
     if (_output)
         _output->stopAndClose(kStopAttempts, kStopInterval);
     _output.reset();
+    if (_digitalOutput)
+        _digitalOutput->close();
+    _digitalOutput.reset();
     _running = false;
 }

@@ -3,6 +3,9 @@
 #include "movie/AudioConverter.h"
 #include "movie/AudioDataQueue.h"
 #include "movie/AudioOutput.h"
+#include "movie/AudioRawDataQueue.h"
+#include "movie/DigitalAudioFeed.h"
+#include "movie/DigitalOutput.h"
 #include "movie/FFTrack.h"
 
 #include <atomic>
@@ -20,8 +23,11 @@ struct AVPacket;
 class FFAudioTrack : public FFTrack {
 public:
     using OutputFactory = std::function<std::unique_ptr<AudioOutput>()>;
+    using DigitalOutputFactory = std::function<std::unique_ptr<DigitalOutput>()>;
     // Decoded audio the queue holds: 100 s of 48 kHz stereo.
     static constexpr uint32_t kDataQueueCapacity = 19'200'000;
+    // Bursts the pass-through queue holds: 8 s of AC-3.
+    static constexpr int kRawDataQueueBursts = 256;
 
     using FFTrack::FFTrack;
     ~FFAudioTrack() override;
@@ -44,6 +50,9 @@ public:
     void stopAudio();
     bool isRunning() const { return _running; }
     void setOutputFactory(OutputFactory factory) { _outputFactory = std::move(factory); }
+    void setDigitalOutputFactory(DigitalOutputFactory factory) { _digitalOutputFactory = std::move(factory); }
+    // Pass-through frames dropped for a broken header or for not fitting their burst.
+    int droppedFrames() const { return _droppedFrames; }
 
     // Command thread: decodes into the queue, waiting for room.
     void putPacket(const AVPacket* packet);
@@ -64,11 +73,20 @@ public:
     bool lastHeard(HeardSound& heard) const;
 
 private:
+    bool startAnalogAudio();
     void decodePacket(const AVPacket* packet);
     void receiveFrames();
     void queueConverted(double startTime);
-    bool waitForRoom(int size);
+    // Waits while the queue has no room, but never past a waiting request, the track's
+    // disabling or quit; false when there is still none.
+    bool waitForRoom(const std::function<bool()>& hasRoom);
     void playQueue(int16_t* frames, int frameCount, double heardHostTime);
+
+    // Pass-through: the frames go out undecoded in IEC 61937 bursts.
+    bool startDigitalAudio();
+    void putDigitalAudioPacket(const AVPacket* packet);
+    void clearDigitalDataQueue();
+    void nextDigitalAudio(uint8_t* bytes, int count, double heardHostTime);
 
     std::atomic<float> _volume = 1.0f;
     int _speakerCount = 2;
@@ -77,6 +95,8 @@ private:
     OutputFactory _outputFactory;
     std::mutex _outputMutex;
     std::unique_ptr<AudioOutput> _output;
+    DigitalOutputFactory _digitalOutputFactory;
+    std::unique_ptr<DigitalOutput> _digitalOutput;
     std::atomic<bool> _running = false;
     int _preferredRate = 0;
     std::atomic<int> _outputRate = 0;
@@ -88,6 +108,14 @@ private:
     AudioConverter _converter;
     std::vector<int16_t> _converted;
     double _nextAudioTime = 0;
+
+    // Lives as long as the track, like the data queue.
+    std::unique_ptr<AudioRawDataQueue> _rawDataQueue;
+    // The output's thread's, made at each start.
+    std::unique_ptr<DigitalAudioFeed> _feed;
+    std::atomic<bool> _bigEndian = false;
+    std::vector<uint8_t> _burst;
+    std::atomic<int> _droppedFrames = 0;
 
     mutable std::mutex _heardMutex;
     bool _heard = false;

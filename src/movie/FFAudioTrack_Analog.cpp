@@ -34,13 +34,20 @@ int64_t frameTimestamp(const AVFrame& frame)
 
 void FFAudioTrack::putPacket(const AVPacket* packet)
 {
-    if (_passThrough || !_dataQueue || !isOpen())
+    if (!isOpen())
         return;
-    decodePacket(packet);
+    if (_passThrough)
+        putDigitalAudioPacket(packet);
+    else if (_dataQueue)
+        decodePacket(packet);
 }
 
 void FFAudioTrack::clearQueue()
 {
+    if (_passThrough) {
+        clearDigitalDataQueue();
+        return;
+    }
     if (!_dataQueue || !isOpen())
         return;
     _dataQueue->clear();
@@ -81,17 +88,16 @@ void FFAudioTrack::queueConverted(double startTime)
     for (int offset = 0; offset < total; offset += kPieceBytes) {
         const int size = std::min(kPieceBytes, total - offset);
         // Without room the piece is dropped.
-        if (waitForRoom(size))
+        if (waitForRoom([&] { return _dataQueue->freeSize() >= size; }))
             _dataQueue->putData(bytes + offset, size, startTime + offset / byteRate);
     }
     _nextAudioTime = startTime + total / byteRate;
 }
 
-// The command thread waits for the output to make room, but never past a waiting request,
-// the track's disabling or quit: a paused output makes none.
-bool FFAudioTrack::waitForRoom(int size)
+// A paused output makes no room.
+bool FFAudioTrack::waitForRoom(const std::function<bool()>& hasRoom)
 {
-    while (_dataQueue->freeSize() < size) {
+    while (!hasRoom()) {
         if (!_enabled || !_movie->waitForAudioRoom())
             return false;
     }

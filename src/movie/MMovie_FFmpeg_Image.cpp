@@ -77,7 +77,7 @@ MImageRef MMovie_FFmpeg::handOut(double hostTime, int& picturesTaken)
         return shown;
     }
     if (shown)
-        _clock->setOrigin(_clock->origin() - _avFineTuningTime);
+        _clock->setOrigin(_clock->origin() - _avFineTuningTime.exchange(0));
     else if (playing && _command == static_cast<int>(Command::None))
         _clock->setOrigin(hostTime - _currentTime);
     return shown;

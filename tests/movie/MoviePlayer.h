@@ -17,13 +17,14 @@ struct MoviePlayer {
     // Waits are generous: the sanitizer builds run several times slower.
     static constexpr double kWait = 20;
 
-    explicit MoviePlayer(const std::string& path, double refreshRate = 60, const FFDecodingOptions& options = {})
+    explicit MoviePlayer(const std::string& path, double refreshRate = 60, const FFDecodingOptions& options = {},
+        bool digitalAudioOut = false)
     {
         MovieInfo info;
         Error error;
         if (!MMovie::getMovieInfo(info, path, error))
             throw std::runtime_error("probe failed: " + path);
-        movie = MMovie_FFmpeg::create(path, std::move(info), false, error, options);
+        movie = MMovie_FFmpeg::create(path, std::move(info), digitalAudioOut, error, options);
         if (!movie)
             throw std::runtime_error("movie failed: " + path);
         movie->addObserver(&recorder);

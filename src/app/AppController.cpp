@@ -14,7 +14,7 @@
 #include "platform/MediaKeys.h"
 #include "platform/RemoteControl.h"
 #include "platform/SessionBus.h"
-#include "platform/NoDigitalAudioOut.h"
+#include "platform/DigitalAudioOut_ALSA.h"
 #include "platform/ScreenSaverInhibitor.h"
 #include "platform/SystemVolume_ALSA.h"
 #include "playlist/Playlist.h"
@@ -54,7 +54,7 @@ AppController::AppController(UserDefaults& defaults, MovieFactory& movieFactory,
     , _playlist(std::make_unique<Playlist>())
     , mDisplayPlaylist(std::make_unique<Playlist>())
     , mSystemVolume(std::make_unique<SystemVolume_ALSA>())
-    , mDigitalAudioOut(std::make_unique<NoDigitalAudioOut>())
+    , mDigitalAudioOut(std::make_unique<DigitalAudioOut_ALSA>(defaults))
 {
     qCDebug(lcApp) << "[AppController] init..";
     initTarvoxData();

@@ -406,6 +406,9 @@ private:
     // Closing: the enabled tracks are remembered for the next movie of the series.
     void rememberAudioTracks();
     bool isCurrentlyDigitalAudioOut() const;
+    // The sound devices changed: a movie whose sound should now go the other way (digital or
+    // analog) is opened again at the same place.
+    void audioDeviceChanged();
     void stepVolume(int direction, Qt::KeyboardModifiers modifiers);
     void initRemoteControl();
     void cleanupRemoteControl();

@@ -1,5 +1,6 @@
 #include "app/AppController.h"
 
+#include "app/MovieFactory.h"
 #include "movie/MMovie.h"
 #include "platform/DigitalAudioOut.h"
 #include "platform/SystemVolume.h"
@@ -44,6 +45,7 @@ void AppController::useAudioDevices(std::unique_ptr<SystemVolume> volumeDevice, 
 void AppController::readAudioDevices()
 {
     _audioDeviceSupportsDigital = mDigitalAudioOut->audioDeviceSupportsDigital();
+    mDigitalAudioOut->watchDeviceChanges([this] { audioDeviceChanged(); });
     _systemVolume = systemVolume();
     updateVolumeMenuItems();
     updateVolumeUI();
@@ -73,6 +75,19 @@ bool AppController::isUpdateSystemVolume(Qt::KeyboardModifiers modifiers) const
 bool AppController::isCurrentlyDigitalAudioOut() const
 {
     return mDigitalAudioOut->isCurrentlyDigitalAudioOut(_movie.get());
+}
+
+void AppController::audioDeviceChanged()
+{
+    const bool supportsDigital = mDigitalAudioOut->retestDevice();
+    if (supportsDigital == _audioDeviceSupportsDigital)
+        return;
+    _audioDeviceSupportsDigital = supportsDigital;
+    // The tracks' mode is fixed when they open.
+    if (_movie)
+        reopenMovieWithMovieClass(movieClassOf(*_movie));
+    else
+        updateVolumeUI();
 }
 
 float AppController::systemVolume()

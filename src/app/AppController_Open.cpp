@@ -246,6 +246,7 @@ bool AppController::openMovie(const QUrl& movieURL, const QList<QUrl>& subtitleU
     // one silent, and the file is never open twice.
     closeMovie();
     Error error;
+    mMovieFactory.setDigitalAudioOut(_audioDeviceSupportsDigital && _defaults.boolForKey(QStringLiteral("AutodetectDigitalAudioOut")));
     std::unique_ptr<MMovie> movie = mMovieFactory.movieFromURL(movieURL, mRequestedMovieClass, error);
     if (movie && mTelemetry.mFrameWithTotalTime > 0) {
         // A recording's duration is its front-camera chunk count at 30 per second.

@@ -1,6 +1,5 @@
 #include "app/EngineMovieFactory.h"
 #include "app/AppLog.h"
-#include "app/AppLog.h"
 
 #include "movie/MMovie.h"
 #include "movie/MMovie_FFmpeg.h"
@@ -14,11 +13,10 @@
 
 namespace {
 
-std::unique_ptr<MMovie> create(MovieClass movieClass, const std::string& path, MovieInfo&& info, Error& error)
+std::unique_ptr<MMovie> create(MovieClass movieClass, const std::string& path, MovieInfo&& info, bool digitalAudioOut, Error& error)
 {
     if (movieClass == MovieClass::QtMultimedia)
         return MMovie_QtMultimedia::create(path, std::move(info), error);
-    const bool digitalAudioOut = false;
     return MMovie_FFmpeg::create(path, std::move(info), digitalAudioOut, error);
 }
 
@@ -55,7 +53,7 @@ std::unique_ptr<MMovie> EngineMovieFactory::movieFromURL(const QUrl& url, MovieC
         // A class consumes the probe's record; the next one gets a fresh one.
         if (!info.formatContext && probed)
             MMovie::getMovieInfo(info, path, attempt);
-        if (std::unique_ptr<MMovie> movie = create(candidate, path, std::move(info), attempt))
+        if (std::unique_ptr<MMovie> movie = create(candidate, path, std::move(info), digitalAudioOut(), attempt))
             return movie;
         info = MovieInfo{};
         error = attempt;

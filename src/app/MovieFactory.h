@@ -22,6 +22,12 @@ public:
     virtual std::unique_ptr<MMovie> movieFromURL(const QUrl& url, Error& error) = 0;
     // With the class asked for; a factory of one kind of movie has no choice to make.
     virtual std::unique_ptr<MMovie> movieFromURL(const QUrl& url, MovieClass movieClass, Error& error);
+    // Whether the movies made from now on send AC-3 and DTS to the digital output undecoded.
+    void setDigitalAudioOut(bool digitalAudioOut) { mDigitalAudioOut = digitalAudioOut; }
+    bool digitalAudioOut() const { return mDigitalAudioOut; }
+
+private:
+    bool mDigitalAudioOut = false;
 };
 
 // The text shown under "Cannot open file" for an engine error.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class MMovie;
 
 // The digital pass-through output as the audio commands see it: whether the device can take
@@ -10,4 +12,9 @@ public:
     virtual ~DigitalAudioOut() = default;
     virtual bool audioDeviceSupportsDigital() const = 0;
     virtual bool isCurrentlyDigitalAudioOut(const MMovie* movie) const = 0;
+    // Tests the device again (the devices changed); audioDeviceSupportsDigital() answers
+    // from it on.
+    virtual bool retestDevice() { return audioDeviceSupportsDigital(); }
+    // `changed` runs on the GUI thread whenever the sound devices may have changed.
+    virtual void watchDeviceChanges(std::function<void()> changed) { (void)changed; }
 };

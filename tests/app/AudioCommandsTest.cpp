@@ -62,6 +62,7 @@ class SoundMovieFactory : public MovieFactory {
 public:
     std::unique_ptr<MMovie> movieFromURL(const QUrl& url, Error&) override
     {
+        opened.append({url.fileName(), digitalAudioOut()});
         MovieInfo info;
         info.duration = 60;
         const int count = trackCounts.value(url.fileName(), 1);
@@ -74,6 +75,8 @@ public:
         return std::make_unique<SoundMovie>(url.toLocalFile().toStdString(), info);
     }
     QHash<QString, int> trackCounts;
+    // Each movie made: its file and whether it was asked for digital output.
+    QList<QPair<QString, bool>> opened;
 };
 
 class FakeSystemVolume : public SystemVolume {
@@ -98,8 +101,11 @@ class FakeDigitalAudioOut : public DigitalAudioOut {
 public:
     bool audioDeviceSupportsDigital() const override { return supported; }
     bool isCurrentlyDigitalAudioOut(const MMovie* movie) const override { return movie && current; }
+    bool retestDevice() override { return supported; }
+    void watchDeviceChanges(std::function<void()> handler) override { changed = std::move(handler); }
     bool supported = false;
     bool current = false;
+    std::function<void()> changed;
 };
 
 class AudioCommandsTest : public testing::Test {
@@ -382,6 +388,28 @@ TEST_F(AudioCommandsTest, DigitalOutputKeepsOneTrackAndAFixedVolume)
     EXPECT_EQ(message(), "System Volume cannot be changed in Digital-Out Device");
     controller->volumeUp();
     EXPECT_EQ(message(), "Volume 1.1");
+}
+
+TEST_F(AudioCommandsTest, DeviceChangesReopenTheMovieWhenDigitalOutputComesOrGoes)
+{
+    open("inf0_20261215_091500_F_0001.avi");
+    ASSERT_TRUE(digital->changed);
+    const QPair<QString, bool> analog{"inf0_20261215_091500_F_0001.avi", false};
+    const QPair<QString, bool> digitalOpen{"inf0_20261215_091500_F_0001.avi", true};
+    // Another analog device: nothing to do.
+    digital->changed();
+    EXPECT_EQ(factory.opened, (QList{analog}));
+    digital->supported = true;
+    digital->changed();
+    digital->changed();
+    EXPECT_EQ(factory.opened, (QList{analog, digitalOpen}));
+    defaults->setBool("AutodetectDigitalAudioOut", false);
+    digital->supported = false;
+    digital->changed();
+    EXPECT_EQ(factory.opened, (QList{analog, digitalOpen, analog}));
+    digital->supported = true;
+    digital->changed();
+    EXPECT_EQ(factory.opened.back(), analog) << "the user keeps digital output off";
 }
 
 } // namespace

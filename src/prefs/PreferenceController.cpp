@@ -1,4 +1,5 @@
 #include "prefs/PreferenceController.h"
+#include "prefs/PreferenceKey.h"
 
 #include "prefs/CodecBindingModel.h"
 #include "prefs/DetailsTreeModel.h"
@@ -178,7 +179,7 @@ QWidget* PreferenceController::check(const QString& key, const QString& title)
     return button;
 }
 
-QWidget* PreferenceController::choice(const QString& key, const QList<QPair<QString, int>>& entries)
+QWidget* PreferenceController::choice(const QString& key, const QList<QPair<QString, QVariant>>& entries)
 {
     auto* list = new QComboBox;
     for (const auto& [title, tag] : entries)
@@ -189,9 +190,12 @@ QWidget* PreferenceController::choice(const QString& key, const QList<QPair<QStr
 QWidget* PreferenceController::bindList(const QString& key, QComboBox* list)
 {
     mControls.insert(key, list);
-    mRefreshers.insert(key, [this, key, list] {
+    const PreferenceKey* known = PreferenceKey::find(key);
+    const bool isText = known && known->type == PreferenceKey::Type::Text;
+    mRefreshers.insert(key, [this, key, list, isText] {
         const QSignalBlocker blocker(list);
-        list->setCurrentIndex(list->findData(mEditor.value(key).toInt()));
+        const QVariant stored = mEditor.value(key);
+        list->setCurrentIndex(list->findData(isText ? QVariant(stored.toString()) : QVariant(stored.toInt())));
     });
     connect(list, &QComboBox::activated, this, [this, key, list](int index) { changed(key, list->itemData(index)); });
     return list;
@@ -327,14 +331,23 @@ QWidget* PreferenceController::makeGeneralPane()
 
 QWidget* PreferenceController::makeVideoPane()
 {
-    const QList<QPair<QString, int>> fills = {{tr("Fit"), 0}, {tr("Fill"), 1}, {tr("Stretch"), 2}};
+    auto* output = new QFormLayout;
+    output->addRow(tr("Picture output (at the next start):"),
+                   choice(QStringLiteral("VideoOutput"), {{tr("Automatic"), QStringLiteral("auto")},
+                                                          {tr("OpenGL"), QStringLiteral("opengl")},
+                                                          {tr("Software"), QStringLiteral("software")}}));
+    const QList<QPair<QString, QVariant>> fills = {{tr("Fit"), 0}, {tr("Fill"), 1}, {tr("Stretch"), 2}};
     auto* form = new QFormLayout;
     form->addRow(tr("Full-screen effect:"), choice(QStringLiteral("FullScreenEffect"), {{tr("None"), 0}, {tr("Fade"), 1}, {tr("Animation"), 2}}));
     form->addRow(tr("Wide movies:"), choice(QStringLiteral("FullScreenFillForWideMovie"), fills));
     form->addRow(tr("Standard movies:"), choice(QStringLiteral("FullScreenFillForStdMovie"), fills));
     form->addRow(tr("Under-scan (%):"), slider(QStringLiteral("FullScreenUnderScan"), 0, 50, 0.1));
     form->addRow(check(QStringLiteral("FullScreenBlackScreens"), tr("Black out the other screens")));
-    return box(tr("Full Screen"), form);
+    auto* pane = new QVBoxLayout;
+    pane->addLayout(output);
+    pane->addWidget(new QLabel(QStringLiteral("<b>%1</b>").arg(tr("Full Screen").toHtmlEscaped())));
+    pane->addLayout(form);
+    return box(QString(), pane);
 }
 
 QWidget* PreferenceController::makeAudioPane()

@@ -54,7 +54,7 @@ private:
     QWidget* makeDetailsTab();
 
     QWidget* check(const QString& key, const QString& title);
-    QWidget* choice(const QString& key, const QList<QPair<QString, int>>& entries);
+    QWidget* choice(const QString& key, const QList<QPair<QString, QVariant>>& entries);
     QWidget* number(const QString& key, double minimum, double maximum, int decimals);
     QWidget* slider(const QString& key, double minimum, double maximum, double step);
     QWidget* color(const QString& key);

@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QTest>
 
@@ -43,6 +44,36 @@ TEST(PreferencesWindow, TheMenuItemOpensOneWindowWhoseControlsReachTheApplicatio
     remote->setChecked(true);
     remote->setChecked(false);
     EXPECT_FALSE(controller->isRemoteControlListening());
+    window->close();
+}
+
+// A list shows the stored value and stores the chosen one, for numeric and for text keys.
+TEST(PreferencesWindow, ListsShowAndStoreNumbersAndTexts)
+{
+    TempDir folder;
+    const auto defaults = makeTestDefaults(folder.path() / "prefs.ini");
+    defaults->setString("VideoOutput", "software");
+    defaults->setInteger("FullScreenEffect", 1);
+    FakeMovieFactory factory;
+    const auto controller = makeLaunchedController(*defaults, factory);
+    controller->mainWindow()->mActSetting->trigger();
+    PreferenceController* window = controller->preferenceController();
+    ASSERT_NE(window, nullptr);
+
+    auto* output = qobject_cast<QComboBox*>(window->control(QStringLiteral("VideoOutput")));
+    auto* effect = qobject_cast<QComboBox*>(window->control(QStringLiteral("FullScreenEffect")));
+    ASSERT_NE(output, nullptr);
+    ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(output->currentData().toString(), QStringLiteral("software"));
+    EXPECT_EQ(effect->currentData().toInt(), 1);
+
+    const int opengl = output->findData(QStringLiteral("opengl"));
+    output->setCurrentIndex(opengl);
+    emit output->activated(opengl);
+    EXPECT_EQ(defaults->stringForKey(QStringLiteral("VideoOutput")), QStringLiteral("opengl"));
+    effect->setCurrentIndex(2);
+    emit effect->activated(2);
+    EXPECT_EQ(defaults->integerForKey(QStringLiteral("FullScreenEffect")), 2);
     window->close();
 }
 

@@ -18,7 +18,7 @@ PACKAGES=(
   # subtitles, settings, archives
   libebml-dev libmatroska-dev zlib1g-dev libicu-dev libuchardet-dev libarchive-dev
   # tests
-  libgtest-dev libgmock-dev xvfb xauth libgl1-mesa-dri libegl-mesa0 dbus dbus-x11 gpsbabel openssl openbox
+  libgtest-dev libgmock-dev xvfb xauth libgl1-mesa-dri libegl-mesa0 dbus dbus-x11 gpsbabel openssl openbox mkvtoolnix
   # fonts for every interface language
   fonts-dejavu-core fonts-noto-cjk
 )

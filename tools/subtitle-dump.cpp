@@ -1,13 +1,16 @@
 // Prints the subtitle tracks of a file as JSON: loaded as the player loads it, or with one
 // named parser. For support and for comparing with other tools.
-//   subtitle-dump FILE [--parser smi|ssa|txt] [--encoding NAME] [--fps N] [--br]
+//   subtitle-dump FILE [--parser smi|ssa|txt|mkv|sub] [--encoding NAME] [--fps N] [--br]
+// Tracks that load in the background (Matroska, VobSub) are printed once they have loaded.
 
 #include "subtitle/MSubtitleParser_SMI.h"
 #include "subtitle/MSubtitleParser_SSA.h"
 #include "subtitle/MSubtitleParser_TXT.h"
+#include "subtitle/SubtitleBitmap.h"
 #include "subtitle/SubtitleEncoding.h"
 #include "subtitle/SubtitleError.h"
 #include "subtitle/SubtitleLoader.h"
+#include "subtitle/SubtitleLoadingRegistry.h"
 #include "subtitle/SubtitleTextScan.h"
 
 #include <cstdio>
@@ -20,7 +23,7 @@ namespace {
 
 int usage()
 {
-    std::fprintf(stderr, "usage: subtitle-dump FILE [--parser smi|ssa|txt] [--encoding NAME] [--fps N] [--br]\n");
+    std::fprintf(stderr, "usage: subtitle-dump FILE [--parser smi|ssa|txt|mkv|sub] [--encoding NAME] [--fps N] [--br]\n");
     return 64;
 }
 
@@ -45,6 +48,18 @@ std::string jsonString(std::string_view text)
     return out + "\"";
 }
 
+// A picture subtitle shows its size and place in the frame in place of text.
+std::string itemContent(const MSubtitleItem& item)
+{
+    const auto* bitmap = dynamic_cast<const SubtitleBitmap*>(item.image().get());
+    if (!bitmap)
+        return "\"text\": " + jsonString(item.string().text);
+    char image[128];
+    std::snprintf(image, sizeof image, "\"image\": {\"width\": %d, \"height\": %d, \"x\": %d, \"y\": %d}", bitmap->width(),
+                  bitmap->height(), bitmap->x(), bitmap->y());
+    return image;
+}
+
 void printTracks(const std::optional<SubtitleTracks>& tracks)
 {
     if (!tracks) {
@@ -54,13 +69,13 @@ void printTracks(const std::optional<SubtitleTracks>& tracks)
     std::printf("{\"tracks\": [");
     for (size_t t = 0; t < tracks->size(); ++t) {
         const MSubtitle& track = *(*tracks)[t];
-        std::printf("%s\n  {\"type\": %s, \"name\": %s, \"language\": %s, \"items\": [", t ? "," : "",
+        std::printf("%s\n  {\"type\": %s, \"name\": %s, \"language\": %s, \"trackName\": %s, \"items\": [", t ? "," : "",
                     jsonString(track.type()).c_str(), jsonString(track.name()).c_str(),
-                    jsonString(track.language()).c_str());
+                    jsonString(track.language()).c_str(), jsonString(track.trackName()).c_str());
         const auto items = track.items();
         for (size_t i = 0; i < items.size(); ++i) {
-            std::printf("%s\n    {\"begin\": %.3f, \"end\": %.3f, \"text\": %s}", i ? "," : "", items[i]->beginTime(),
-                        items[i]->endTime(), jsonString(items[i]->string().text).c_str());
+            std::printf("%s\n    {\"begin\": %.3f, \"end\": %.3f, %s}", i ? "," : "", items[i]->beginTime(), items[i]->endTime(),
+                        itemContent(*items[i]).c_str());
         }
         std::printf("]}");
     }
@@ -117,6 +132,8 @@ int main(int argc, char** argv)
         const SubtitleLoader::ParserKind kind = parserName == "smi"   ? SubtitleLoader::ParserKind::SMI
                                                 : parserName == "ssa" ? SubtitleLoader::ParserKind::SSA
                                                 : parserName == "txt" ? SubtitleLoader::ParserKind::TXT
+                                                : parserName == "mkv" ? SubtitleLoader::ParserKind::Matroska
+                                                : parserName == "sub" ? SubtitleLoader::ParserKind::VobSub
                                                                       : SubtitleLoader::ParserKind::None;
         const auto parser = SubtitleLoader::makeParser(kind, path);
         if (!parser)
@@ -129,6 +146,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "subtitle-dump: %s\n", error.message.c_str());
         return 1;
     }
+    SubtitleLoadingRegistry::shared().waitAll();
     printTracks(tracks);
     return 0;
 }

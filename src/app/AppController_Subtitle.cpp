@@ -6,6 +6,7 @@
 #include "playlist/PlaylistItem.h"
 #include "prefs/UserDefaults.h"
 #include "subtitle/SubtitleLoader.h"
+#include "subtitle/SubtitleLoadingRegistry.h"
 #include "ui/MainWindow.h"
 #include "ui/MenuAction.h"
 #include "view/MMovieView.h"
@@ -116,6 +117,7 @@ void AppController::closeSubtitles()
     for (const auto& track : mSubtitleCommands->subtitles())
         if (track->isEnabled())
             names.insert(track->UIName());
+    SubtitleLoadingRegistry::shared().quitThreadsForTracks(mSubtitleCommands->subtitles());
     mMainWindow->movieView()->removeAllSubtitles();
     mSubtitleCommands->setSubtitles({});
     mSubtitleCommands->updateSubtitleLanguageMenuItems();
@@ -131,7 +133,8 @@ void AppController::loadSubtitles(const QUrl& movieURL, const QList<QUrl>& subti
     settings.defaultEncoding = _defaults.integerForKey(QStringLiteral("SubtitleEncoding"));
     settings.replaceNewLineWithBR = _defaults.boolForKey(QStringLiteral("SubtitleReplaceNLWithBR"));
     settings.movieFps = _movie ? _movie->fps() : 0;
-    settings.names = {tr("Unnamed").toStdString(), tr("Unknown Language").toStdString(), tr("External Subtitle").toStdString()};
+    settings.names = {tr("Unnamed").toStdString(), tr("Unknown Language").toStdString(), tr("External Subtitle").toStdString(),
+                      tr("Subtitle Track").toStdString()};
     const QString extension = QFileInfo(movieURL.path()).suffix().toLower();
     const bool embedded = _defaults.boolForKey(QStringLiteral("AutoLoadMKVEmbeddedSubtitles")) && movieURL.isLocalFile()
                        && (extension == QLatin1String("avi") || extension == QLatin1String("mkv"));
@@ -147,9 +150,11 @@ void AppController::loadSubtitles(const QUrl& movieURL, const QList<QUrl>& subti
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, generation] {
         watcher->deleteLater();
         --mSubtitleLoadsRunning;
-        if (generation != mSubtitleGeneration || !_movie)
-            return;
         const LoadedSubtitles loaded = watcher->result();
+        if (generation != mSubtitleGeneration || !_movie) {
+            SubtitleLoadingRegistry::shared().quitThreadsForTracks(loaded.tracks);
+            return;
+        }
         SubtitleCommands& commands = *mSubtitleCommands;
         commands.setSubtitles(loaded.tracks);
         commands.updateExternalSubtitleTrackNames();

@@ -226,7 +226,10 @@ void MSubtitle::addString(const SubtitleText& string, float beginTime, float end
 void MSubtitle::addImage(SubtitleImagePtr image, float beginTime, float endTime)
 {
     std::lock_guard lock(_itemsLock);
-    _items.push_back(std::make_shared<MSubtitleItem>(std::move(image), beginTime, endTime));
+    // Pictures may come out of order (a unit's own start command); the list stays sorted.
+    const auto after = std::upper_bound(_items.begin(), _items.end(), beginTime,
+                                        [](float t, const ItemPtr& item) { return t < item->beginTime(); });
+    _items.insert(after, std::make_shared<MSubtitleItem>(std::move(image), beginTime, endTime));
 }
 
 void MSubtitle::checkEndTimes()

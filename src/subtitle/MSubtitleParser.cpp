@@ -57,6 +57,11 @@ std::optional<SubtitleTracks> MSubtitleParser::parseWithOptions(const SubtitlePa
     }
 }
 
+std::optional<SubtitleTracks> MSubtitleParser::parseString(std::string_view, const SubtitleParseOptions&, Error&)
+{
+    return std::nullopt;
+}
+
 std::shared_ptr<MSubtitle> MSubtitleParser::makeTrack(const std::string& type, const SubtitleParseOptions& options) const
 {
     auto track = std::make_shared<MSubtitle>(_url, options.names);

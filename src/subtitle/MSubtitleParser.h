@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+class SubtitleLoadingObserver;
+
 using SubtitleTracks = std::vector<std::shared_ptr<MSubtitle>>;
 
 struct SubtitleParseOptions {
@@ -19,6 +21,8 @@ struct SubtitleParseOptions {
     bool replaceNewLineWithBR = true;  // SAMI: a line end in a segment is a line break
     float movieFps = 0;                 // frame-based formats; 0 when unknown
     SubtitleNames names;
+    // Hears the loads that go on after the parser returned (Matroska clusters).
+    std::shared_ptr<SubtitleLoadingObserver> loadingObserver;
 };
 
 // Base of the text parsers: loads and decodes a file, then parses its text. A parser reads
@@ -33,9 +37,10 @@ public:
     virtual std::optional<SubtitleTracks> parseWithOptions(const SubtitleParseOptions& options, Error& error);
     // The decoded text of the file; none with the read error.
     std::optional<SubtitleTextDecoder::Result> stringWithEncoding(int encoding, Error& error);
-    // The tracks of a decoded text, or none when the text is not in this parser's format.
+    // The tracks of a decoded text, or none when the text is not in this parser's format (and
+    // always none for the parsers of binary files).
     virtual std::optional<SubtitleTracks> parseString(std::string_view text, const SubtitleParseOptions& options,
-                                                      Error& error) = 0;
+                                                      Error& error);
 
     // True when the last decode had to drop bytes it could not read.
     bool textWasCleaned() const { return _textWasCleaned; }

@@ -196,11 +196,11 @@ void MSubtitleParser_SSA::readStyle(std::string_view line)
     _styles[name] = style;
 }
 
-const MSubtitleParser_SSA::Style& MSubtitleParser_SSA::styleNamed(const std::string& name) const
+const MSubtitleParser_SSA::Style& MSubtitleParser_SSA::styleNamed(const Styles& styles, const std::string& name)
 {
     static const Style plain;
     for (const std::string& candidate : {name, std::string("Default"), std::string("*Default")}) {
-        if (auto found = _styles.find(candidate); found != _styles.end())
+        if (auto found = styles.find(candidate); found != styles.end())
             return found->second;
     }
     return plain;
@@ -241,7 +241,38 @@ void MSubtitleParser_SSA::readEvent(std::string_view line, MSubtitle& track) con
     // An event whose times cannot be read is not shown rather than shown at a wrong time.
     if (!hasStart || !hasEnd || !begin || !end)
         return;
-    track.addString(styleAppliedString(text, styleNamed(styleName)), *begin, *end);
+    track.addString(styleAppliedString(text, styleNamed(_styles, styleName)), *begin, *end);
+}
+
+void MSubtitleParser_SSA::mkvTrackNumberSetStyles(uint64_t trackNumber, std::string_view styles)
+{
+    _styleFormat.clear();
+    _styles.clear();
+    for (std::string_view line : Scan::splitLines(styles)) {
+        line = Scan::trimLeft(line);
+        if (Scan::startsWithIgnoringCase(line, "[Events]"))
+            break;
+        readStyle(line);
+    }
+    _mkvStyles[trackNumber] = std::move(_styles);
+    _styles.clear();
+}
+
+SubtitleText MSubtitleParser_SSA::mkvTrackNumberParseSubtitleString(uint64_t trackNumber, std::string_view event) const
+{
+    // The style is the third field; the text follows the eighth comma.
+    constexpr int kStyleField = 2;
+    constexpr int kTextField = 8;
+    std::string styleName;
+    for (int field = 0; field < kTextField; ++field) {
+        const size_t comma = event.find(',');
+        if (field == kStyleField)
+            styleName = std::string(Scan::trim(event.substr(0, comma)));
+        event = comma == std::string_view::npos ? std::string_view() : event.substr(comma + 1);
+    }
+    static const Styles none;
+    const auto styles = _mkvStyles.find(trackNumber);
+    return styleAppliedString(event, styleNamed(styles == _mkvStyles.end() ? none : styles->second, styleName));
 }
 
 std::optional<SubtitleTracks> MSubtitleParser_SSA::parseString(std::string_view text, const SubtitleParseOptions& options,

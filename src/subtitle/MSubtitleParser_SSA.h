@@ -2,6 +2,7 @@
 
 #include "subtitle/MSubtitleParser.h"
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -29,12 +30,21 @@ public:
     // True when the text holds the sections of a SubStation file (events at least).
     static bool hasSections(std::string_view text);
 
+    // A Matroska track's styles: the style lines of its header, up to "[Events]".
+    void mkvTrackNumberSetStyles(uint64_t trackNumber, std::string_view styles);
+    // A Matroska block's event ("ReadOrder, Layer, Style, Name, MarginL, MarginR, MarginV,
+    // Effect, Text") with the track's style applied.
+    SubtitleText mkvTrackNumberParseSubtitleString(uint64_t trackNumber, std::string_view event) const;
+
 private:
+    using Styles = std::map<std::string, Style>;
+
     void readStyle(std::string_view line);
     void readEvent(std::string_view line, MSubtitle& track) const;
-    const Style& styleNamed(const std::string& name) const;
+    static const Style& styleNamed(const Styles& styles, const std::string& name);
 
     std::vector<std::string> _styleFormat;
     std::vector<std::string> _eventFormat;
-    std::map<std::string, Style> _styles;
+    Styles _styles;
+    std::map<uint64_t, Styles> _mkvStyles;
 };

@@ -1,7 +1,9 @@
 #include "subtitle/SubtitleLoader.h"
 
+#include "subtitle/MSubtitleParser_MKV.h"
 #include "subtitle/MSubtitleParser_SMI.h"
 #include "subtitle/MSubtitleParser_SSA.h"
+#include "subtitle/MSubtitleParser_SUB.h"
 #include "subtitle/MSubtitleParser_TXT.h"
 #include "subtitle/SubtitleError.h"
 #include "subtitle/SubtitleTextScan.h"
@@ -122,9 +124,14 @@ std::unique_ptr<MSubtitleParser> SubtitleLoader::makeParser(ParserKind kind, con
         return std::make_unique<MSubtitleParser_SSA>(path);
     case ParserKind::TXT:
         return std::make_unique<MSubtitleParser_TXT>(path);
-    default:
+    case ParserKind::Matroska:
+        return std::make_unique<MSubtitleParser_MKV>(path);
+    case ParserKind::VobSub:
+        return std::make_unique<MSubtitleParser_SUB>(path);
+    case ParserKind::None:
         return nullptr;
     }
+    return nullptr;
 }
 
 SubtitleParseOptions SubtitleLoader::optionsFor(int encoding) const
@@ -134,6 +141,7 @@ SubtitleParseOptions SubtitleLoader::optionsFor(int encoding) const
     options.replaceNewLineWithBR = _settings.replaceNewLineWithBR;
     options.movieFps = _settings.movieFps;
     options.names = _settings.names;
+    options.loadingObserver = _settings.loadingObserver;
     return options;
 }
 

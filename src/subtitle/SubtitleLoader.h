@@ -21,6 +21,7 @@ public:
         bool replaceNewLineWithBR = false;              // the user default "SubtitleReplaceNLWithBR"
         float movieFps = 0;                             // the open movie's frame rate
         SubtitleNames names;
+        std::shared_ptr<SubtitleLoadingObserver> loadingObserver;
     };
 
     struct Report {

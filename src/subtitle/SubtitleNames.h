@@ -7,4 +7,5 @@ struct SubtitleNames {
     std::string unnamed = "Unnamed";
     std::string unknownLanguage = "Unknown Language";
     std::string externalSubtitle = "External Subtitle";
+    std::string subtitleTrack = "Subtitle Track";
 };

@@ -26,10 +26,12 @@ namespace {
 constexpr uint64_t kTrackTypeSubtitle = 0x11;
 constexpr uint64_t kNoSizeLimit = ~uint64_t(0);
 
+// By the object's class, not its ID alone: a damaged element with a known ID is read as a
+// dummy of another class.
 template <typename Kind>
 bool is(const EbmlElement& element)
 {
-    return EbmlId(element) == EBML_ID(Kind);
+    return dynamic_cast<const Kind*>(&element) != nullptr;
 }
 
 // The children in file order.
@@ -126,7 +128,7 @@ bool MatroskaSubtitleReader::initEbmlStream()
         return false;
     head->SkipData(*_stream, EBML_CONTEXT(head.get()));
     _level0.reset(_stream->FindNextID(EBML_INFO(KaxSegment), kNoSizeLimit));
-    return _level0 != nullptr;
+    return _level0 && is<KaxSegment>(*_level0);
 }
 
 void MatroskaSubtitleReader::cleanupEbmlStream()

@@ -177,7 +177,9 @@ bool MatroskaSubtitleReader::readLevel1()
         return false;
     EbmlElement* found = nullptr;
     _level1->Read(*_stream, EBML_CONTEXT(_level1.get()), _upperLevel, found, true);
-    _upperElement.reset(found);
+    // The library hands over the element it met only when it went up a level; otherwise the
+    // pointer may be one it already freed.
+    _upperElement.reset(_upperLevel > 0 ? found : nullptr);
     return true;
 }
 

@@ -16,7 +16,8 @@
 #include <matroska/KaxTracks.h>
 
 #include <algorithm>
-#include <vector>
+#include <optional>
+#include <string>
 
 using namespace libebml;
 using namespace libmatroska;
@@ -34,13 +35,14 @@ bool is(const EbmlElement& element)
     return dynamic_cast<const Kind*>(&element) != nullptr;
 }
 
-// The children in file order.
-std::vector<EbmlElement*> children(EbmlMaster& master)
+uint64_t startOfData(const EbmlElement& element)
 {
-    std::vector<EbmlElement*> list(master.begin(), master.end());
-    std::stable_sort(list.begin(), list.end(),
-                     [](const EbmlElement* a, const EbmlElement* b) { return a->GetElementPosition() < b->GetElementPosition(); });
-    return list;
+    return element.GetElementPosition() + element.HeadSize();
+}
+
+uint64_t endOf(const EbmlElement& element)
+{
+    return startOfData(element) + element.GetSize();
 }
 
 // "S_TEXT/UTF8" → "UTF8", "S_IMAGE/BMP" → "BMP", any other identifier less its first two
@@ -88,13 +90,13 @@ SubtitleTracks MatroskaSubtitleReader::readTracks()
 {
     const std::atomic<bool> never{false};
     try {
-        if (initEbmlStream()) {
-            _level1.reset(_stream->FindNextElement(EBML_CONTEXT(static_cast<KaxSegment*>(_level0.get())), _upperLevel,
-                                                   kNoSizeLimit, true));
+        if (initEbmlStream())
             parse(false, never);
-        }
     } catch (const std::exception& e) {
         movieLog("Matroska track list unreadable: %s", e.what());
+        _subtitles.clear();
+    } catch (...) {
+        movieLog("Matroska track list unreadable");
         _subtitles.clear();
     }
     if (_subtitles.empty())
@@ -111,6 +113,8 @@ void MatroskaSubtitleReader::loadClusters(const std::atomic<bool>& quit)
         parse(true, quit);
     } catch (const std::exception& e) {
         movieLog("Matroska clusters unreadable: %s", e.what());
+    } catch (...) {
+        movieLog("Matroska clusters unreadable");
     }
     cleanupEbmlStream();
 }
@@ -123,19 +127,24 @@ bool MatroskaSubtitleReader::initEbmlStream()
     _file = std::make_unique<StdIOCallback64>(_url);
     _stream = std::make_unique<EbmlStream>(*_file);
     _timecodeScale = 1000000;
-    std::unique_ptr<EbmlElement> head(_stream->FindNextID(EBML_INFO(EbmlHead), kNoSizeLimit));
-    if (!head)
+    const std::unique_ptr<EbmlElement> head(_stream->FindNextID(EBML_INFO(EbmlHead), kNoSizeLimit));
+    if (!head || !is<EbmlHead>(*head) || !head->IsFiniteSize())
         return false;
-    head->SkipData(*_stream, EBML_CONTEXT(head.get()));
-    _level0.reset(_stream->FindNextID(EBML_INFO(KaxSegment), kNoSizeLimit));
-    return _level0 && is<KaxSegment>(*_level0);
+    _file->setFilePointer(int64_t(endOf(*head)));
+    _segment.reset(_stream->FindNextID(EBML_INFO(KaxSegment), kNoSizeLimit));
+    if (!_segment || !is<KaxSegment>(*_segment))
+        return false;
+    // A damaged size must not send the walk past the end of the file.
+    _segmentEnd = _file->size();
+    if (_segment->IsFiniteSize())
+        _segmentEnd = std::min(_segmentEnd, endOf(*_segment));
+    _nextLevel1 = startOfData(*_segment);
+    return true;
 }
 
 void MatroskaSubtitleReader::cleanupEbmlStream()
 {
-    _upperElement.reset();
-    _level1.reset();
-    _level0.reset();
+    _segment.reset();
     _stream.reset();
     _file.reset();
     if (_loading && _observer)
@@ -145,124 +154,127 @@ void MatroskaSubtitleReader::cleanupEbmlStream()
 
 void MatroskaSubtitleReader::parse(bool loadingThread, const std::atomic<bool>& quit)
 {
-    bool tracksRead = false;
-    while (_level1 && _upperLevel < 1 && !quit) {
-        if (is<KaxInfo>(*_level1) || is<KaxTracks>(*_level1) || is<KaxCluster>(*_level1)) {
-            if (!readLevel1())
-                return;
-            if (is<KaxInfo>(*_level1)) {
-                parseInfo();
-            } else if (is<KaxTracks>(*_level1)) {
-                parseTracks();
-                tracksRead = true;
-            } else {
-                parseCluster();
-                postProgress();
-            }
+    if (!_segment || quit)
+        return;
+    _nextLevel1 = forEachChild(*_segment, _nextLevel1, _segmentEnd, [&](EbmlElement& element) {
+        if (is<KaxInfo>(element)) {
+            parseInfo(element);
+        } else if (is<KaxTracks>(element)) {
+            forEachChild(element, [&](EbmlElement& entry) {
+                if (is<KaxTrackEntry>(entry))
+                    parseTrackEntry(entry);
+                return true;
+            });
+            if (!loadingThread)
+                return false;
+        } else if (is<KaxCluster>(element)) {
+            parseCluster(element);
+            postProgress();
         }
-        if (_level0->IsFiniteSize() && _file->getFilePointer() >= _level0->GetEndPosition())
-            return;
-        if (!nextLevel1())
-            return;
-        if (!loadingThread && tracksRead)
-            return;
+        return !quit;
+    });
+}
+
+uint64_t MatroskaSubtitleReader::forEachChild(const EbmlElement& parent, uint64_t from, uint64_t end, const Visit& visit)
+{
+    while (from < end) {
+        _file->setFilePointer(int64_t(from));
+        int upperLevel = 0;
+        const std::unique_ptr<EbmlElement> child(_stream->FindNextElement(EBML_CONTEXT(&parent), upperLevel, end - from, true));
+        // Something that is not a child, or one that claims more than its parent holds, is
+        // damage: the list ends there.
+        if (!child || upperLevel > 0 || !child->IsFiniteSize() || endOf(*child) > end)
+            return end;
+        from = endOf(*child);
+        if (!child->IsDummy() && !visit(*child))
+            return from;
     }
+    return end;
 }
 
-bool MatroskaSubtitleReader::readLevel1()
+void MatroskaSubtitleReader::forEachChild(const EbmlElement& parent, const Visit& visit)
 {
-    // A damaged size must not make the library allocate more than the file holds.
-    const uint64_t end = _level1->GetElementPosition() + _level1->HeadSize() + _level1->GetSize();
-    if (!_level1->IsFiniteSize() || end > _file->size())
-        return false;
-    EbmlElement* found = nullptr;
-    _level1->Read(*_stream, EBML_CONTEXT(_level1.get()), _upperLevel, found, true);
-    // The library hands over the element it met only when it went up a level; otherwise the
-    // pointer may be one it already freed.
-    _upperElement.reset(_upperLevel > 0 ? found : nullptr);
-    return true;
+    forEachChild(parent, startOfData(parent), endOf(parent), visit);
 }
 
-bool MatroskaSubtitleReader::nextLevel1()
+bool MatroskaSubtitleReader::readValue(EbmlElement& element)
 {
-    std::unique_ptr<EbmlElement> found = std::move(_upperElement);
-    if (_upperLevel > 0) {
-        if (_upperLevel-- != 1 || !found)
-            return false;
-        _level1 = std::move(found);
+    _file->setFilePointer(int64_t(startOfData(element)));
+    element.ReadData(*_file, SCOPE_ALL_DATA);
+    return element.ValueIsSet();
+}
+
+void MatroskaSubtitleReader::parseInfo(const EbmlElement& info)
+{
+    forEachChild(info, [&](EbmlElement& child) {
+        if (is<KaxTimecodeScale>(child) && readValue(child))
+            _timecodeScale = static_cast<EbmlUInteger&>(child).GetValue();
         return true;
-    }
-    if (_upperLevel < 0 && _upperLevel++ != -1)
-        return false;
-    _level1->SkipData(*_stream, EBML_CONTEXT(_level1.get()));
-    _level1.reset(_stream->FindNextElement(EBML_CONTEXT(static_cast<KaxSegment*>(_level0.get())), _upperLevel, kNoSizeLimit, true));
-    return _level1 != nullptr;
+    });
 }
 
-void MatroskaSubtitleReader::parseInfo()
+void MatroskaSubtitleReader::parseTrackEntry(const EbmlElement& entry)
 {
-    for (EbmlElement* child : children(static_cast<EbmlMaster&>(*_level1))) {
-        if (is<KaxTimecodeScale>(*child))
-            _timecodeScale = static_cast<EbmlUInteger&>(*child).GetValue();
-    }
+    uint64_t number = 0;
+    uint64_t type = 0;
+    std::optional<std::string> name;
+    // The container's default: writers leave the element out for English.
+    std::string language = "eng";
+    std::string codec;
+    std::string codecPrivate;
+    forEachChild(entry, [&](EbmlElement& child) {
+        if (is<KaxTrackNumber>(child) && readValue(child))
+            number = static_cast<EbmlUInteger&>(child).GetValue();
+        else if (is<KaxTrackType>(child) && readValue(child))
+            type = static_cast<EbmlUInteger&>(child).GetValue();
+        else if (is<KaxTrackName>(child) && readValue(child))
+            name = static_cast<EbmlUnicodeString&>(child).GetValueUTF8();
+        else if (is<KaxTrackLanguage>(child) && readValue(child))
+            language = static_cast<EbmlString&>(child).GetValue();
+        else if (is<KaxCodecID>(child) && readValue(child))
+            codec = static_cast<EbmlString&>(child).GetValue();
+        else if (is<KaxCodecPrivate>(child) && readValue(child))
+            codecPrivate = bytesOf(static_cast<EbmlBinary&>(child));
+        return true;
+    });
+    if (type != kTrackTypeSubtitle)
+        return;
+    auto track = std::make_shared<MSubtitle>(_url, _names);
+    if (name)
+        track->setName(*name);
+    track->setLanguage(language);
+    track->setType(typeOfCodec(codec));
+    if (track->type() == "SSA" || track->type() == "ASS")
+        _parser_SSA.mkvTrackNumberSetStyles(number, codecPrivate);
+    _subtitles[number] = track;
 }
 
-void MatroskaSubtitleReader::parseTracks()
-{
-    for (EbmlElement* entry : children(static_cast<EbmlMaster&>(*_level1))) {
-        if (!is<KaxTrackEntry>(*entry))
-            continue;
-        uint64_t number = 0;
-        std::shared_ptr<MSubtitle> track;
-        for (EbmlElement* child : children(static_cast<EbmlMaster&>(*entry))) {
-            if (is<KaxTrackNumber>(*child)) {
-                number = static_cast<EbmlUInteger&>(*child).GetValue();
-            } else if (is<KaxTrackType>(*child)) {
-                track.reset();
-                if (static_cast<EbmlUInteger&>(*child).GetValue() == kTrackTypeSubtitle) {
-                    track = std::make_shared<MSubtitle>(_url, _names);
-                    // The container's default: writers leave the element out for English.
-                    track->setLanguage("eng");
-                    _subtitles[number] = track;
-                }
-            } else if (!track) {
-                continue;
-            } else if (is<KaxTrackName>(*child)) {
-                track->setName(static_cast<EbmlUnicodeString&>(*child).GetValueUTF8());
-            } else if (is<KaxTrackLanguage>(*child)) {
-                track->setLanguage(static_cast<EbmlString&>(*child).GetValue());
-            } else if (is<KaxCodecID>(*child)) {
-                track->setType(typeOfCodec(static_cast<EbmlString&>(*child).GetValue()));
-            } else if (is<KaxCodecPrivate>(*child) && (track->type() == "SSA" || track->type() == "ASS")) {
-                _parser_SSA.mkvTrackNumberSetStyles(number, bytesOf(static_cast<EbmlBinary&>(*child)));
-            }
-        }
-    }
-}
-
-void MatroskaSubtitleReader::parseCluster()
+void MatroskaSubtitleReader::parseCluster(const EbmlElement& cluster)
 {
     uint64_t clusterTimecode = 0;
-    for (EbmlElement* child : children(static_cast<EbmlMaster&>(*_level1))) {
-        if (is<KaxClusterTimecode>(*child))
-            clusterTimecode = static_cast<EbmlUInteger&>(*child).GetValue();
-        else if (is<KaxBlockGroup>(*child))
-            parseBlockGroup(static_cast<EbmlMaster&>(*child), clusterTimecode);
-    }
+    forEachChild(cluster, [&](EbmlElement& child) {
+        if (is<KaxClusterTimecode>(child) && readValue(child))
+            clusterTimecode = static_cast<EbmlUInteger&>(child).GetValue();
+        else if (is<KaxBlockGroup>(child))
+            parseBlockGroup(child, clusterTimecode);
+        return true;
+    });
 }
 
-void MatroskaSubtitleReader::parseBlockGroup(EbmlMaster& group, uint64_t clusterTimecode)
+void MatroskaSubtitleReader::parseBlockGroup(const EbmlElement& group, uint64_t clusterTimecode)
 {
     std::optional<SubtitleText> pending;
     std::shared_ptr<MSubtitle> track;
     float begin = 0;
-    for (EbmlElement* child : children(group)) {
-        if (is<KaxBlock>(*child)) {
-            auto& block = static_cast<KaxBlock&>(*child);
+    forEachChild(group, [&](EbmlElement& child) {
+        if (is<KaxBlock>(child)) {
+            if (!readValue(child))
+                return true;
+            auto& block = static_cast<KaxBlock&>(child);
             const auto found = _subtitles.find(block.TrackNum());
             track = found == _subtitles.end() ? nullptr : found->second;
             if (!track)
-                continue;
+                return true;
             const double ticks = double(clusterTimecode) + double(block.GetRelativeTimestamp());
             begin = float(ticks * double(_timecodeScale) / 1e9);
             if (!isPictureType(track->type()) && block.NumberFrames() > 0) {
@@ -271,13 +283,14 @@ void MatroskaSubtitleReader::parseBlockGroup(EbmlMaster& group, uint64_t cluster
                 if (auto text = textOfFrame(*track, block.TrackNum(), untilZero(bytes)); !text.text.empty() || !pending)
                     pending = std::move(text);
             }
-        } else if (is<KaxBlockDuration>(*child) && track) {
-            const double duration = double(static_cast<EbmlUInteger&>(*child).GetValue()) * double(_timecodeScale) / 1e9;
+        } else if (is<KaxBlockDuration>(child) && track && readValue(child)) {
+            const double duration = double(static_cast<EbmlUInteger&>(child).GetValue()) * double(_timecodeScale) / 1e9;
             if (pending)
                 track->addString(*pending, begin, begin + float(duration));
             pending.reset();
         }
-    }
+        return true;
+    });
 }
 
 SubtitleText MatroskaSubtitleReader::textOfFrame(const MSubtitle& track, uint16_t trackNumber, std::string_view frame) const

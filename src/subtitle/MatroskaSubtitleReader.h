@@ -7,19 +7,14 @@
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
-#include <optional>
 #include <memory>
 
 namespace libebml {
 class EbmlElement;
-class EbmlMaster;
 class EbmlStream;
 } // namespace libebml
-namespace libmatroska {
-class KaxCluster;
-class KaxBlockGroup;
-} // namespace libmatroska
 class StdIOCallback64;
 class SubtitleLoadingObserver;
 
@@ -41,17 +36,24 @@ public:
     void loadClusters(const std::atomic<bool>& quit);
 
 private:
+    using Visit = std::function<bool(libebml::EbmlElement&)>;
+
     bool initEbmlStream();
     void cleanupEbmlStream();
+    // Goes on through the segment's top-level elements; on the caller's thread it stops after
+    // the track list.
     void parse(bool loadingThread, const std::atomic<bool>& quit);
-    // Reads every child of the current top-level element; false when it cannot be read.
-    bool readLevel1();
-    // Moves to the next top-level element; false when the walk ends.
-    bool nextLevel1();
-    void parseInfo();
-    void parseTracks();
-    void parseCluster();
-    void parseBlockGroup(libebml::EbmlMaster& group, uint64_t clusterTimecode);
+    // Hands parent's children between from and end to visit, in file order, each one owned here
+    // and only for the call; visit returns false to stop. The position after the last child
+    // visited, or end when the list is over or a child is damaged.
+    uint64_t forEachChild(const libebml::EbmlElement& parent, uint64_t from, uint64_t end, const Visit& visit);
+    void forEachChild(const libebml::EbmlElement& parent, const Visit& visit);
+    // Reads a child's own value; false when it cannot be read.
+    bool readValue(libebml::EbmlElement& element);
+    void parseInfo(const libebml::EbmlElement& info);
+    void parseTrackEntry(const libebml::EbmlElement& entry);
+    void parseCluster(const libebml::EbmlElement& cluster);
+    void parseBlockGroup(const libebml::EbmlElement& group, uint64_t clusterTimecode);
     SubtitleText textOfFrame(const MSubtitle& track, uint16_t trackNumber, std::string_view frame) const;
     void postProgress();
 
@@ -61,12 +63,11 @@ private:
     std::map<uint64_t, std::shared_ptr<MSubtitle>> _subtitles;
     std::unique_ptr<StdIOCallback64> _file;
     std::unique_ptr<libebml::EbmlStream> _stream;
-    std::unique_ptr<libebml::EbmlElement> _level0;
-    std::unique_ptr<libebml::EbmlElement> _level1;
-    // An element of a higher level met while reading _level1's children.
-    std::unique_ptr<libebml::EbmlElement> _upperElement;
+    std::unique_ptr<libebml::EbmlElement> _segment;
+    uint64_t _segmentEnd = 0;
+    // Where the next top-level element starts.
+    uint64_t _nextLevel1 = 0;
     uint64_t _timecodeScale = 1000000;
-    int _upperLevel = 0;
     MSubtitleParser_TXT _parser_TXT{{}};
     MSubtitleParser_SSA _parser_SSA{{}};
     bool _loading = false;

@@ -172,29 +172,41 @@ TEST(MatroskaSubtitleTest, MovieWithAudioAndVideoKeepsItsSubtitleTrack)
 TEST(MatroskaSubtitleTest, DamagedFilesGiveWhatCanBeReadWithBalancedNotifications)
 {
     Fixture f;
-    const std::filesystem::path good = f.merge("good.mks", {"--cluster-length", "1", f.srt.string(), f.ass.string()});
-    std::ifstream in(good, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    ASSERT_GT(bytes.size(), 200u);
-    std::vector<std::pair<std::string, std::string>> damaged = {
-        {"empty", ""},
-        {"not Matroska", "RIFF....AVI LIST"},
-        {"header only", bytes.substr(0, 40)},
-    };
-    for (size_t cut : {bytes.size() / 4, bytes.size() / 2, bytes.size() - 30})
-        damaged.push_back({"cut at " + std::to_string(cut), bytes.substr(0, cut)});
-    for (size_t at = 0; at < bytes.size(); at += 97) {
-        std::string flipped = bytes;
-        flipped[at] = char(~flipped[at]);
-        flipped[(at * 7) % bytes.size()] = '\xff';
-        damaged.push_back({"flipped at " + std::to_string(at), flipped});
-    }
-    for (const auto& [name, content] : damaged) {
-        const Loaded loaded = loadFully(f.dir.write("damaged.mks", content));
-        EXPECT_EQ(loaded.recorder->willLoad(), 1) << name;
-        EXPECT_EQ(loaded.recorder->didLoad(), 1) << name;
-        for (const auto& track : loaded.tracks)
-            EXPECT_LE(itemViews(*track).size(), 3u) << name;
+    // Without a seed mkvmerge writes random IDs and the date, so the same damage would hit
+    // other bytes on every run; each seed is another file under the same damage.
+    for (const std::string seed : {"1", "2", "3"}) {
+        const std::filesystem::path good =
+            f.merge("good" + seed + ".mks", {"--deterministic", seed, "--cluster-length", "1", f.srt.string(), f.ass.string()});
+        std::ifstream in(good, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_GT(bytes.size(), 200u);
+        std::vector<std::pair<std::string, std::string>> damaged = {
+            {"empty", ""},
+            {"not Matroska", "RIFF....AVI LIST"},
+            {"header only", bytes.substr(0, 40)},
+        };
+        for (size_t cut : {bytes.size() / 4, bytes.size() / 2, bytes.size() - 30})
+            damaged.push_back({"cut at " + std::to_string(cut), bytes.substr(0, cut)});
+        for (size_t at = 0; at < bytes.size(); at += 13) {
+            std::string flipped = bytes;
+            flipped[at] = char(~flipped[at]);
+            flipped[(at * 7) % bytes.size()] = '\xff';
+            damaged.push_back({"flipped at " + std::to_string(at), flipped});
+        }
+        for (const auto& [name, content] : damaged) {
+            const Loaded loaded = loadFully(f.dir.write("damaged.mks", content));
+            EXPECT_EQ(loaded.recorder->willLoad(), 1) << "seed " << seed << ", " << name;
+            EXPECT_EQ(loaded.recorder->didLoad(), 1) << "seed " << seed << ", " << name;
+            // Five blocks at most, and a damaged time can make two overlap, which splits them.
+            size_t items = 0;
+            for (const auto& track : loaded.tracks) {
+                for (const ItemView& item : itemViews(*track)) {
+                    EXPECT_LE(item.begin, item.end) << "seed " << seed << ", " << name;
+                    ++items;
+                }
+            }
+            EXPECT_LE(items, 9u) << "seed " << seed << ", " << name;
+        }
     }
 }
 

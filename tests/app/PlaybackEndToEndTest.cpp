@@ -205,6 +205,9 @@ TEST_F(PlaybackEndToEndTest, APowerCutRecordingEndsAndStepsAtItsLastPictureAndSt
     MMovie* movie = controller->movie();
     // NaN once the recording was closed or opened again.
     const auto time = [&] { return controller->movie() == movie ? double(movie->currentTime()) : NAN; };
+    // The open starts playing; a toggle sent before that would start it instead, and it would
+    // play to its end.
+    QTRY_COMPARE_WITH_TIMEOUT(movie->rate(), 1.0f, 5000);
     controller->playAction();
     QTRY_COMPARE_WITH_TIMEOUT(movie->rate(), 0.0f, 3000);
 

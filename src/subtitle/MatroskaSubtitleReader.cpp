@@ -204,6 +204,14 @@ bool MatroskaSubtitleReader::readValue(EbmlElement& element)
     return element.ValueIsSet();
 }
 
+std::string MatroskaSubtitleReader::leafText(const EbmlElement& element)
+{
+    std::string bytes(size_t(element.GetSize()), '\0');
+    _file->setFilePointer(int64_t(startOfData(element)));
+    bytes.resize(_file->read(bytes.data(), bytes.size()));
+    return std::string(untilZero(bytes));
+}
+
 void MatroskaSubtitleReader::parseInfo(const EbmlElement& info)
 {
     forEachChild(info, [&](EbmlElement& child) {
@@ -227,8 +235,8 @@ void MatroskaSubtitleReader::parseTrackEntry(const EbmlElement& entry)
             number = static_cast<EbmlUInteger&>(child).GetValue();
         else if (is<KaxTrackType>(child) && readValue(child))
             type = static_cast<EbmlUInteger&>(child).GetValue();
-        else if (is<KaxTrackName>(child) && readValue(child))
-            name = static_cast<EbmlUnicodeString&>(child).GetValueUTF8();
+        else if (is<KaxTrackName>(child))
+            name = leafText(child);
         else if (is<KaxTrackLanguage>(child) && readValue(child))
             language = static_cast<EbmlString&>(child).GetValue();
         else if (is<KaxCodecID>(child) && readValue(child))

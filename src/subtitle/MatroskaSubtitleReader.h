@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 
 namespace libebml {
 class EbmlElement;
@@ -50,6 +51,9 @@ private:
     void forEachChild(const libebml::EbmlElement& parent, const Visit& visit);
     // Reads a child's own value; false when it cannot be read.
     bool readValue(libebml::EbmlElement& element);
+    // A leaf's bytes up to its first zero, read without the library: it throws on text that ends
+    // inside a UTF-8 sequence, which would lose the whole track list.
+    std::string leafText(const libebml::EbmlElement& element);
     void parseInfo(const libebml::EbmlElement& info);
     void parseTrackEntry(const libebml::EbmlElement& entry);
     void parseCluster(const libebml::EbmlElement& cluster);

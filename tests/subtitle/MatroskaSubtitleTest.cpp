@@ -132,6 +132,15 @@ TEST(MatroskaSubtitleTest, TracksAndItemsMatchLibavformat)
     EXPECT_EQ(named.tracks[0]->trackName(), "Subtitle Track");
     EXPECT_EQ(named.tracks[0]->name(), "Deutsch");
     EXPECT_EQ(named.tracks[0]->language(), "ger");
+
+    // A name cut inside a UTF-8 sequence keeps its track.
+    std::ifstream in(f.dir.path() / "named.mks", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    bytes.replace(bytes.find("Deutsch"), 7, "Deutsc\xe4");
+    const Loaded cut = loadFully(f.dir.write("cut-name.mks", bytes));
+    ASSERT_EQ(cut.tracks.size(), 1u);
+    EXPECT_EQ(cut.tracks[0]->name().substr(0, 6), "Deutsc");
+    EXPECT_EQ(itemViews(*cut.tracks[0]).size(), 3u);
 }
 
 TEST(MatroskaSubtitleTest, StylesOfTheTrackColourTheEvents)

@@ -9,6 +9,7 @@
 #include "app/PreferenceBridge.h"
 #include "app/PlaybackText.h"
 #include "app/SubtitleCommands.h"
+#include "app/SubtitleLoadingBridge.h"
 #include "movie/MMovie.h"
 #include "platform/MapView.h"
 #include "platform/MediaKeys.h"

@@ -54,6 +54,7 @@ class FileDivisionPanel;
 class SystemVolume;
 class SetupPanel;
 class SubtitleCommands;
+class SubtitleLoadingBridge;
 class UpdateChecker;
 struct UpdateReply;
 class UserDefaults;
@@ -255,6 +256,8 @@ public:
     void reopenSubtitles(int encoding = -1);
     // True while subtitle files of the open movie are still being read.
     bool subtitlesLoading() const { return mSubtitleLoadsRunning > 0; }
+    // The tracks still filled in the background (a Matroska movie's clusters).
+    const SubtitleLoadingBridge& subtitleLoading() const { return *mSubtitleLoading; }
     void showPlaylistWindow() override;
     void hidePlaylistWindow() override;
     void fullScreenAction() override;
@@ -438,6 +441,7 @@ private:
     std::unique_ptr<HelpWindows> mHelpWindows;
     std::unique_ptr<FileDivisionPanel> mFDivisionPanel;
     std::unique_ptr<SubtitleCommands> mSubtitleCommands;
+    std::unique_ptr<SubtitleLoadingBridge> mSubtitleLoading;
     // Each open and close starts a new generation; a load of an older one is dropped.
     int mSubtitleGeneration = 0;
     int mSubtitleLoadsRunning = 0;

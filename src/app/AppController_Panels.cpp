@@ -2,6 +2,7 @@
 #include "app/AppLog.h"
 
 #include "app/ControlPanelBridge.h"
+#include "app/SubtitleLoadingBridge.h"
 #include "movie/MMovie.h"
 #include "playlist/Playlist.h"
 #include "playlist/PlaylistController.h"
@@ -72,6 +73,7 @@ void AppController::updateControlPanel()
     mControlPanel->setSliderContrast(w.mSldContrast->value() / kColorScale);
     mControlPanel->setSliderSaturation(w.mSldChroma->value() / kColorScale);
     mControlPanel->updatePlaybackRateSlider(_playRate);
+    mControlPanel->setSubtitleTrackLoadingTime(mSubtitleLoading->loadingTime());
 }
 
 bool AppController::playlistWindowVisible() const

@@ -1,12 +1,14 @@
 #include "app/AppController.h"
 
 #include "app/SubtitleCommands.h"
+#include "app/SubtitleLoadingBridge.h"
 #include "movie/MMovie.h"
 #include "playlist/Playlist.h"
 #include "playlist/PlaylistItem.h"
 #include "prefs/UserDefaults.h"
 #include "subtitle/SubtitleLoader.h"
 #include "subtitle/SubtitleLoadingRegistry.h"
+#include "ui/ControlPanel.h"
 #include "ui/MainWindow.h"
 #include "ui/MenuAction.h"
 #include "view/MMovieView.h"
@@ -67,6 +69,13 @@ void AppController::initSubtitles()
     mSubtitleCommands = std::make_unique<SubtitleCommands>(_defaults, *w.movieView(), *w.mMenuSubtitle);
     mSubtitleCommands->setReopenSubtitles([this] { reopenSubtitles(); });
     mSubtitleCommands->buildMenu([this](QAction* item) { performSubtitleMenuItem(item); });
+    mSubtitleLoading = std::make_unique<SubtitleLoadingBridge>();
+    connect(mSubtitleLoading.get(), &SubtitleLoadingBridge::loadingTimeChanged, this, [this](float time) {
+        if (mControlPanel)
+            mControlPanel->setSubtitleTrackLoadingTime(time);
+        // Items read meanwhile may fall at the paused picture's time.
+        mMainWindow->movieView()->currentTimeChanged();
+    });
 }
 
 void AppController::performSubtitleMenuItem(QAction* item)
@@ -133,6 +142,7 @@ void AppController::loadSubtitles(const QUrl& movieURL, const QList<QUrl>& subti
     settings.defaultEncoding = _defaults.integerForKey(QStringLiteral("SubtitleEncoding"));
     settings.replaceNewLineWithBR = _defaults.boolForKey(QStringLiteral("SubtitleReplaceNLWithBR"));
     settings.movieFps = _movie ? _movie->fps() : 0;
+    settings.loadingObserver = mSubtitleLoading->observer();
     settings.names = {tr("Unnamed").toStdString(), tr("Unknown Language").toStdString(), tr("External Subtitle").toStdString(),
                       tr("Subtitle Track").toStdString()};
     const QString extension = QFileInfo(movieURL.path()).suffix().toLower();

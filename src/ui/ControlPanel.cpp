@@ -16,6 +16,7 @@
 #include <QStackedWidget>
 #include <QSysInfo>
 #include <QTabBar>
+#include <QTime>
 #include <QVBoxLayout>
 
 extern "C" {
@@ -279,7 +280,10 @@ QWidget* ControlPanel::buildAboutTab()
     }
     _movieFilenameTextField = makeLabel(page);
     _movieFilenameTextField->setMinimumWidth(200);
-    grid->addWidget(_movieFilenameTextField, row, 0, 1, 2);
+    grid->addWidget(_movieFilenameTextField, row++, 0, 1, 2);
+    mTxfSubtitleLoading = makeLabel(page);
+    mTxfSubtitleLoading->hide();
+    grid->addWidget(mTxfSubtitleLoading, row, 0, 1, 2);
     grid->setRowStretch(row + 1, 1);
     return page;
 }
@@ -345,6 +349,17 @@ void ControlPanel::setDataUIItem()
 void ControlPanel::setMovieURL(const QUrl& url)
 {
     _movieFilenameTextField->setText(url.isEmpty() ? QString() : url.fileName());
+}
+
+void ControlPanel::setSubtitleTrackLoadingTime(float time)
+{
+    _subtitleTrackLoadingTime = time;
+    mTxfSubtitleLoading->setVisible(time > 0);
+    // Before the first cluster there is no time to show yet; a damaged file's times may be
+    // beyond a day.
+    const QString text = tr("Loading subtitles\u2026");
+    const bool shownTime = time >= 1 && time < 86400;
+    mTxfSubtitleLoading->setText(shownTime ? text + ' ' + QTime::fromMSecsSinceStartOfDay(int(time * 1000)).toString(QStringLiteral("HH:mm:ss")) : text);
 }
 
 void ControlPanel::setSliderBrightness(double value)

@@ -38,6 +38,10 @@ public:
     void setSliderContrast(double value);
     void setSliderSaturation(double value);
     void updatePlaybackRateSlider(float rate);
+    // How far the background subtitle loading has read, in movie seconds; 0 when it is done.
+    // Shown under the movie's name while it runs.
+    void setSubtitleTrackLoadingTime(float time);
+    float subtitleTrackLoadingTime() const { return _subtitleTrackLoadingTime; }
 
     // Actions of the controls, by the sender's tag where the controls share one.
     void segmentedControlAction(int index);
@@ -74,6 +78,7 @@ public:
     QSlider* _playbackRateSlider;
     QPushButton* mBtnNormalRate;
     QLabel* _movieFilenameTextField;
+    QLabel* mTxfSubtitleLoading;
     QLabel* mTxfDataVersion;
     QLabel* mTxfDataDll;
     QLabel* mTxfDataCpu;
@@ -92,6 +97,7 @@ private:
     ControlPanelDelegate& _appController;
     UserDefaults& mDefaults;
     bool mRepeatOn = false;
+    float _subtitleTrackLoadingTime = 0;
     // The labels, each with the language key of its text.
     std::vector<std::pair<QWidget*, const char*>> mLanguageTexts;
 };

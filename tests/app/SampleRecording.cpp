@@ -9,15 +9,19 @@ QString buildPath(const QString& relative)
     return qEnvironmentVariable("DASHVIEW_BINARY_DIR") + '/' + relative;
 }
 
+bool runTool(const QString& program, const QStringList& arguments)
+{
+    QProcess tool;
+    tool.setProcessChannelMode(QProcess::MergedChannels);
+    tool.start(program, arguments);
+    const bool ran = tool.waitForFinished(120000) && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
+    if (!ran)
+        ADD_FAILURE() << program.toStdString() << ": " << tool.readAll().toStdString();
+    return ran;
+}
+
 bool makeRecording(const std::filesystem::path& file, const QStringList& options)
 {
     std::filesystem::create_directories(file.parent_path());
-    const QString tool = buildPath(QStringLiteral("tools/make-recording"));
-    QProcess maker;
-    maker.setProcessChannelMode(QProcess::MergedChannels);
-    maker.start(tool, QStringList{"-o", QString::fromStdString(file.string())} + options);
-    const bool made = maker.waitForFinished(120000) && maker.exitStatus() == QProcess::NormalExit && maker.exitCode() == 0;
-    if (!made)
-        ADD_FAILURE() << tool.toStdString() << ": " << maker.readAll().toStdString();
-    return made;
+    return runTool(buildPath(QStringLiteral("tools/make-recording")), QStringList{"-o", QString::fromStdString(file.string())} + options);
 }

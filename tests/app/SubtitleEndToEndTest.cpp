@@ -1,8 +1,11 @@
 #include "app/AppController.h"
 #include "app/EngineMovieFactory.h"
 #include "app/SubtitleCommands.h"
+#include "app/SubtitleLoadingBridge.h"
 #include "movie/MMovie.h"
 #include "prefs/UserDefaults.h"
+#include "subtitle/MSubtitle.h"
+#include "subtitle/SubtitleLoadingObserver.h"
 #include "ui/MainWindow.h"
 #include "view/MMovieView.h"
 
@@ -16,6 +19,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <thread>
 
 namespace {
 
@@ -30,21 +34,21 @@ int changedPixels(const QImage& a, const QImage& b, const QRect& area)
     return count;
 }
 
-// A SubRip file beside a recording, played on each picture output as a user would.
-class SubtitleEndToEndTest : public testing::TestWithParam<const char*> {
+// The main window on one picture output, playing what a test opens, read back as drawn.
+class SubtitleWindowTest : public testing::TestWithParam<const char*> {
 protected:
-    void SetUp() override
+    void launch()
     {
-        const std::filesystem::path recording = folder.path() / "card/evt0_20261215_081502_F_0001.avi";
-        ASSERT_TRUE(makeRecording(recording, {"--seconds", "5"}));
-        std::ofstream(folder.path() / "card/evt0_20261215_081502_F_0001.srt") << "1\n00:00:01,000 --> 00:00:03,000\nSUBTITLE ON THE PICTURE\n";
         defaults = makeTestDefaults(folder.path() / "prefs.ini");
         defaults->setString("VideoOutput", GetParam());
         controller = makeLaunchedController(*defaults, factory);
         controller->mainWindow()->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(controller->mainWindow()));
-        ASSERT_TRUE(controller->openFile(QString::fromStdString((folder.path() / "card").string())));
-        controller->doubleClickTableViewRow(0);
+    }
+
+    // Waits for the movie and its subtitle track, then pauses.
+    void pauseWithSubtitles()
+    {
         QTRY_VERIFY_WITH_TIMEOUT(controller->movie() != nullptr, 3000);
         QTRY_VERIFY_WITH_TIMEOUT(view().subtitle() != nullptr, 5000);
         controller->pause();
@@ -76,6 +80,41 @@ protected:
     std::unique_ptr<UserDefaults> defaults;
     EngineMovieFactory factory;
     std::unique_ptr<AppController> controller;
+};
+
+// A SubRip file beside a recording, played as a user would.
+class SubtitleEndToEndTest : public SubtitleWindowTest {
+protected:
+    void SetUp() override
+    {
+        const std::filesystem::path recording = folder.path() / "card/evt0_20261215_081502_F_0001.avi";
+        ASSERT_TRUE(makeRecording(recording, {"--seconds", "5"}));
+        std::ofstream(folder.path() / "card/evt0_20261215_081502_F_0001.srt") << "1\n00:00:01,000 --> 00:00:03,000\nSUBTITLE ON THE PICTURE\n";
+        launch();
+        ASSERT_TRUE(controller->openFile(QString::fromStdString((folder.path() / "card").string())));
+        controller->doubleClickTableViewRow(0);
+        pauseWithSubtitles();
+    }
+};
+
+// A Matroska movie whose subtitle track is inside it, read in the background.
+class MatroskaSubtitleEndToEndTest : public SubtitleWindowTest {
+protected:
+    void SetUp() override
+    {
+        const QString video = QString::fromStdString((folder.path() / "video.mkv").string());
+        const QString subtitles = QString::fromStdString((folder.path() / "subtitles.srt").string());
+        std::ofstream(subtitles.toStdString()) << "1\n00:00:01,000 --> 00:00:03,000\nSUBTITLE IN THE MOVIE FILE\n";
+        ASSERT_TRUE(runTool("ffmpeg", {"-v", "error", "-f", "lavfi", "-i", "testsrc=size=640x360:rate=25", "-t", "5", "-c:v", "mpeg4",
+                                       "-q:v", "5", video}));
+        movie = QString::fromStdString((folder.path() / "movie.mkv").string());
+        ASSERT_TRUE(runTool("mkvmerge", {"-q", "-o", movie, video, subtitles}));
+        launch();
+        ASSERT_TRUE(controller->openPathsFromSystem({movie}));
+        pauseWithSubtitles();
+    }
+
+    QString movie;
 };
 
 } // namespace
@@ -114,4 +153,33 @@ TEST_P(SubtitleEndToEndTest, SubtitleBesideTheMovieIsShownCapturedAndMovedByItsC
         view().currentTimeChanged();
         return view().subtitleFrame().width > 0;
     }, 5000));
+}
+
+INSTANTIATE_TEST_SUITE_P(Outputs, MatroskaSubtitleEndToEndTest, testing::Values("opengl", "software"));
+
+TEST_P(MatroskaSubtitleEndToEndTest, SubtitleInsideTheMovieIsDrawnAndItemsReadLaterShowWhilePaused)
+{
+    EXPECT_EQ(view().subtitle()->trackName(), "Subtitle Track");
+    ASSERT_FALSE(showsSubtitleAt(0.5, 1000));
+    const QImage without = screen();
+    ASSERT_TRUE(showsSubtitleAt(1.5));
+    QTest::qWait(200);
+    EXPECT_GT(changedPixels(screen(), without, subtitleRect()), 100);
+    // The load's end takes the indicator down.
+    QTRY_COMPARE_WITH_TIMEOUT(controller->subtitleLoading().loadingTime(), 0.0f, 5000);
+
+    // Paused where nothing shows, an item the loading thread adds there is drawn at its next
+    // report, without a seek.
+    ASSERT_FALSE(showsSubtitleAt(4.2, 1000));
+    view().subtitle()->addString(SubtitleText("READ LATER"), 4.0f, 4.6f);
+    const auto observer = controller->subtitleLoading().observer();
+    const void* const load = this;
+    std::thread([observer, load] {
+        observer->subtitleTrackWillLoad(load);
+        observer->subtitleTrackIsLoading(load, 4.6f);
+    }).join();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view().subtitleFrame().width > 0; }, 5000));
+    EXPECT_GT(controller->subtitleLoading().loadingTime(), 4.5f);
+    std::thread([observer, load] { observer->subtitleTrackDidLoad(load); }).join();
+    QTRY_COMPARE_WITH_TIMEOUT(controller->subtitleLoading().loadingTime(), 0.0f, 5000);
 }

@@ -226,6 +226,28 @@ TEST(QVSlider, AClickOnTheBarMovesTheKnobThere)
     EXPECT_NEAR(slider.value(), 100, 2);
 }
 
+TEST_F(ControlPanelTest, SubtitleLoadingShowsUnderTheMovieNameUntilItEnds)
+{
+    const struct {
+        float time;
+        bool shown;
+        QString text;
+    } cases[] = {
+        {0.1f, true, "Loading subtitles\u2026"},
+        {3725.5f, true, "Loading subtitles\u2026 01:02:05"},
+        {1e9f, true, "Loading subtitles\u2026"},  // a damaged file's time is not shown
+        {0, false, {}},
+    };
+    for (const auto& c : cases) {
+        panel.setSubtitleTrackLoadingTime(c.time);
+        EXPECT_EQ(panel.subtitleTrackLoadingTime(), c.time);
+        EXPECT_EQ(!panel.mTxfSubtitleLoading->isHidden(), c.shown) << c.time;
+        if (c.shown) {
+            EXPECT_EQ(panel.mTxfSubtitleLoading->text(), c.text);
+        }
+    }
+}
+
 TEST(HUDPanel, DragsKeepTheTopOnTheScreen)
 {
     const QRect screen(0, 25, 1440, 875);

@@ -1,12 +1,10 @@
 #include "subtitle/MSubtitleParser_SUB.h"
 
-#include "subtitle/SubtitleBitmap.h"
+#include "subtitle/SubPictureItems.h"
 #include "subtitle/SubtitleLoadingRegistry.h"
 #include "subtitle/VobSubReader.h"
 
 namespace {
-
-constexpr double kTicksPerSecond = 90000;
 
 void decodeSlot(const VobSubReader& reader, int slot, MSubtitle& track, const std::atomic<bool>& quit)
 {
@@ -19,10 +17,7 @@ void decodeSlot(const VobSubReader& reader, int slot, MSubtitle& track, const st
         const std::optional<SubPicture> picture = decoder.feed(*entry.data, entry.time);
         if (!picture)
             continue;
-        if (auto bitmap = SubtitleBitmap::fromSubPicture(*picture)) {
-            track.addImage(std::make_shared<SubtitleBitmap>(std::move(*bitmap)), float(double(picture->start) / kTicksPerSecond),
-                           float(double(picture->end) / kTicksPerSecond));
-        }
+        addSubPicture(track, *picture);
     }
 }
 

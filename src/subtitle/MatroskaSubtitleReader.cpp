@@ -1,21 +1,26 @@
 #include "subtitle/MatroskaSubtitleReader.h"
 
 #include "movie/MovieLog.h"
+#include "subtitle/MatroskaBlock.h"
 #include "subtitle/StdIOCallback64.h"
+#include "subtitle/SubPictureItems.h"
 #include "subtitle/SubtitleLoadingObserver.h"
 #include "subtitle/SubtitleTextScan.h"
+#include "subtitle/VobSubIndex.h"
 
 #include <ebml/EbmlHead.h>
 #include <ebml/EbmlStream.h>
 #include <ebml/EbmlSubHead.h>
 #include <matroska/KaxBlock.h>
 #include <matroska/KaxCluster.h>
+#include <matroska/KaxContentEncoding.h>
 #include <matroska/KaxInfo.h>
 #include <matroska/KaxInfoData.h>
 #include <matroska/KaxSegment.h>
 #include <matroska/KaxTracks.h>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <string>
 
@@ -26,6 +31,12 @@ namespace {
 
 constexpr uint64_t kTrackTypeSubtitle = 0x11;
 constexpr uint64_t kNoSizeLimit = ~uint64_t(0);
+// A track number takes at most 8 bytes.
+constexpr uint64_t kBlockHeadSize = 8;
+constexpr double kTicksPerSecond = 90000;
+constexpr uint64_t kMaximumStrippedHeader = 4096;
+// A subtitle block beyond this is damage, not read.
+constexpr uint64_t kMaximumBlockSize = 16 << 20;
 
 // By the object's class, not its ID alone: a damaged element with a known ID is read as a
 // dummy of another class.
@@ -181,11 +192,16 @@ uint64_t MatroskaSubtitleReader::forEachChild(const EbmlElement& parent, uint64_
         _file->setFilePointer(int64_t(from));
         int upperLevel = 0;
         const std::unique_ptr<EbmlElement> child(_stream->FindNextElement(EBML_CONTEXT(&parent), upperLevel, end - from, true));
-        // Something that is not a child, or one that claims more than its parent holds, is
-        // damage: the list ends there.
-        if (!child || upperLevel > 0 || !child->IsFiniteSize() || endOf(*child) > end)
+        if (!child)
             return end;
-        from = endOf(*child);
+        // A list of unknown size ends at the first element of a level above; in a list of known
+        // size that element is damage, as is a child that claims more than its parent holds.
+        if (upperLevel > 0)
+            return parent.IsFiniteSize() ? end : child->GetElementPosition();
+        const uint64_t childEnd = child->IsFiniteSize() ? endOf(*child) : unknownSizeEnd(*child, end);
+        if (childEnd > end)
+            return end;
+        from = childEnd;
         if (!child->IsDummy() && !visit(*child))
             return from;
     }
@@ -194,7 +210,16 @@ uint64_t MatroskaSubtitleReader::forEachChild(const EbmlElement& parent, uint64_
 
 void MatroskaSubtitleReader::forEachChild(const EbmlElement& parent, const Visit& visit)
 {
-    forEachChild(parent, startOfData(parent), endOf(parent), visit);
+    forEachChild(parent, startOfData(parent), parent.IsFiniteSize() ? endOf(parent) : _segmentEnd, visit);
+}
+
+uint64_t MatroskaSubtitleReader::unknownSizeEnd(const EbmlElement& element, uint64_t end)
+{
+    // A file written live and never finished leaves its clusters without a size; nothing else
+    // is read without one.
+    if (!is<KaxCluster>(element))
+        return kNoSizeLimit;
+    return forEachChild(element, startOfData(element), end, [](EbmlElement&) { return true; });
 }
 
 bool MatroskaSubtitleReader::readValue(EbmlElement& element)
@@ -204,12 +229,17 @@ bool MatroskaSubtitleReader::readValue(EbmlElement& element)
     return element.ValueIsSet();
 }
 
-std::string MatroskaSubtitleReader::leafText(const EbmlElement& element)
+std::string MatroskaSubtitleReader::leafBytes(const EbmlElement& element, uint64_t limit)
 {
-    std::string bytes(size_t(element.GetSize()), '\0');
+    std::string bytes(size_t(std::min(element.GetSize(), limit)), '\0');
     _file->setFilePointer(int64_t(startOfData(element)));
     bytes.resize(_file->read(bytes.data(), bytes.size()));
-    return std::string(untilZero(bytes));
+    return bytes;
+}
+
+std::string MatroskaSubtitleReader::leafText(const EbmlElement& element)
+{
+    return std::string(untilZero(leafBytes(element, kNoSizeLimit)));
 }
 
 void MatroskaSubtitleReader::parseInfo(const EbmlElement& info)
@@ -230,6 +260,7 @@ void MatroskaSubtitleReader::parseTrackEntry(const EbmlElement& entry)
     std::string language = "eng";
     std::string codec;
     std::string codecPrivate;
+    MatroskaFrameCompression compression;
     forEachChild(entry, [&](EbmlElement& child) {
         if (is<KaxTrackNumber>(child) && readValue(child))
             number = static_cast<EbmlUInteger&>(child).GetValue();
@@ -243,6 +274,8 @@ void MatroskaSubtitleReader::parseTrackEntry(const EbmlElement& entry)
             codec = static_cast<EbmlString&>(child).GetValue();
         else if (is<KaxCodecPrivate>(child) && readValue(child))
             codecPrivate = bytesOf(static_cast<EbmlBinary&>(child));
+        else if (is<KaxContentEncodings>(child))
+            compression = readCompression(child);
         return true;
     });
     if (type != kTrackTypeSubtitle)
@@ -254,7 +287,51 @@ void MatroskaSubtitleReader::parseTrackEntry(const EbmlElement& entry)
     track->setType(typeOfCodec(codec));
     if (track->type() == "SSA" || track->type() == "ASS")
         _parser_SSA.mkvTrackNumberSetStyles(number, codecPrivate);
+    // A VobSub track's private data is the text of its index.
+    const SubPictureColors colors = track->type() == "VOBSUB" ? VobSubIndex::parse(codecPrivate).pictureColors() : SubPictureColors();
+    _reading[number] = {std::move(compression), colors};
     _subtitles[number] = track;
+}
+
+MatroskaFrameCompression MatroskaSubtitleReader::readCompression(const EbmlElement& encodings)
+{
+    MatroskaFrameCompression compression;
+    int frameEncodings = 0;
+    forEachChild(encodings, [&](EbmlElement& encoding) {
+        if (!is<KaxContentEncoding>(encoding))
+            return true;
+        uint64_t scope = 1;
+        MatroskaFrameCompression found{MatroskaFrameCompression::Kind::unreadable, {}};
+        forEachChild(encoding, [&](EbmlElement& field) {
+            if (is<KaxContentEncodingScope>(field) && readValue(field))
+                scope = static_cast<EbmlUInteger&>(field).GetValue();
+            if (!is<KaxContentCompression>(field))
+                return true;
+            // The algorithm's default is zlib.
+            found.kind = MatroskaFrameCompression::Kind::zlib;
+            forEachChild(field, [&](EbmlElement& setting) {
+                if (is<KaxContentCompAlgo>(setting) && readValue(setting)) {
+                    const uint64_t algorithm = static_cast<EbmlUInteger&>(setting).GetValue();
+                    found.kind = algorithm == 0   ? MatroskaFrameCompression::Kind::zlib
+                               : algorithm == 3 ? MatroskaFrameCompression::Kind::headerStripping
+                                                : MatroskaFrameCompression::Kind::unreadable;
+                } else if (is<KaxContentCompSettings>(setting)) {
+                    found.strippedHeader = leafBytes(setting, kMaximumStrippedHeader);
+                }
+                return true;
+            });
+            return true;
+        });
+        if (scope & 1) {
+            compression = std::move(found);
+            ++frameEncodings;
+        }
+        return true;
+    });
+    // Encodings in a chain (or encryption) are beyond what subtitles need.
+    if (frameEncodings > 1)
+        compression.kind = MatroskaFrameCompression::Kind::unreadable;
+    return compression;
 }
 
 void MatroskaSubtitleReader::parseCluster(const EbmlElement& cluster)
@@ -276,21 +353,27 @@ void MatroskaSubtitleReader::parseBlockGroup(const EbmlElement& group, uint64_t 
     float begin = 0;
     forEachChild(group, [&](EbmlElement& child) {
         if (is<KaxBlock>(child)) {
-            if (!readValue(child))
-                return true;
-            auto& block = static_cast<KaxBlock&>(child);
-            const auto found = _subtitles.find(block.TrackNum());
+            // Other tracks' blocks (video in block groups) are not read past their number.
+            const std::optional<uint64_t> number = MatroskaBlock::trackNumberOf(leafBytes(child, kBlockHeadSize));
+            const auto found = number ? _subtitles.find(*number) : _subtitles.end();
             track = found == _subtitles.end() ? nullptr : found->second;
             if (!track)
                 return true;
-            const double ticks = double(clusterTimecode) + double(block.GetRelativeTimestamp());
-            begin = float(ticks * double(_timecodeScale) / 1e9);
-            if (!isPictureType(track->type()) && block.NumberFrames() > 0) {
-                const DataBuffer& frame = block.GetBuffer(0);
-                const std::string_view bytes(reinterpret_cast<const char*>(frame.Buffer()), frame.Size());
-                if (auto text = textOfFrame(*track, block.TrackNum(), untilZero(bytes)); !text.text.empty() || !pending)
-                    pending = std::move(text);
+            const std::string bytes = child.GetSize() <= kMaximumBlockSize ? leafBytes(child, kMaximumBlockSize) : std::string();
+            const std::optional<MatroskaBlock> block = MatroskaBlock::parse(bytes);
+            if (!block) {
+                track = nullptr;
+                return true;
             }
+            const double ticks = double(clusterTimecode) + double(block->relativeTime);
+            const double seconds = ticks * double(_timecodeScale) / 1e9;
+            begin = float(seconds);
+            const std::optional<std::string> frame = _reading[*number].compression.restore(block->firstFrame);
+            if (!frame) {
+                track = nullptr;
+                return true;
+            }
+            addFrame(*number, *track, *frame, seconds, pending);
         } else if (is<KaxBlockDuration>(child) && track && readValue(child)) {
             const double duration = double(static_cast<EbmlUInteger&>(child).GetValue()) * double(_timecodeScale) / 1e9;
             if (pending)
@@ -301,7 +384,23 @@ void MatroskaSubtitleReader::parseBlockGroup(const EbmlElement& group, uint64_t 
     });
 }
 
-SubtitleText MatroskaSubtitleReader::textOfFrame(const MSubtitle& track, uint16_t trackNumber, std::string_view frame) const
+// Text waits for its duration in pending; a picture carries its own times.
+void MatroskaSubtitleReader::addFrame(uint64_t trackNumber, MSubtitle& track, std::string_view frame, double begin,
+                                      std::optional<SubtitleText>& pending)
+{
+    if (track.type() == "VOBSUB") {
+        const int64_t time = std::llround(begin * kTicksPerSecond);
+        if (const std::optional<SubPicture> picture = SubPictureDecoder::decodeUnit(frame, time, _reading[trackNumber].colors))
+            addSubPicture(track, *picture);
+        return;
+    }
+    if (isPictureType(track.type()))
+        return;
+    if (auto text = textOfFrame(track, trackNumber, untilZero(frame)); !text.text.empty() || !pending)
+        pending = std::move(text);
+}
+
+SubtitleText MatroskaSubtitleReader::textOfFrame(const MSubtitle& track, uint64_t trackNumber, std::string_view frame) const
 {
     const std::string& type = track.type();
     if (type == "UTF8" || type == "USF") {

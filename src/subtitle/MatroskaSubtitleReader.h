@@ -3,6 +3,8 @@
 #include "subtitle/MSubtitleParser.h"
 #include "subtitle/MSubtitleParser_SSA.h"
 #include "subtitle/MSubtitleParser_TXT.h"
+#include "subtitle/MatroskaFrameCompression.h"
+#include "subtitle/SubPictureDecoder.h"
 
 #include <atomic>
 #include <cstdint>
@@ -10,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace libebml {
@@ -46,25 +49,39 @@ private:
     void parse(bool loadingThread, const std::atomic<bool>& quit);
     // Hands parent's children between from and end to visit, in file order, each one owned here
     // and only for the call; visit returns false to stop. The position after the last child
-    // visited, or end when the list is over or a child is damaged.
+    // visited; end when the list is over or a child is damaged; for a parent of unknown size,
+    // where the first element that is not its child starts.
     uint64_t forEachChild(const libebml::EbmlElement& parent, uint64_t from, uint64_t end, const Visit& visit);
     void forEachChild(const libebml::EbmlElement& parent, const Visit& visit);
+    // Where an element of unknown size ends, at most end; beyond end for one that may not have
+    // an unknown size.
+    uint64_t unknownSizeEnd(const libebml::EbmlElement& element, uint64_t end);
     // Reads a child's own value; false when it cannot be read.
     bool readValue(libebml::EbmlElement& element);
-    // A leaf's bytes up to its first zero, read without the library: it throws on text that ends
-    // inside a UTF-8 sequence, which would lose the whole track list.
+    // Up to limit of a leaf's bytes, read without the library.
+    std::string leafBytes(const libebml::EbmlElement& element, uint64_t limit);
+    // A leaf's bytes up to its first zero: the library throws on text that ends inside a UTF-8
+    // sequence, which would lose the whole track list.
     std::string leafText(const libebml::EbmlElement& element);
     void parseInfo(const libebml::EbmlElement& info);
     void parseTrackEntry(const libebml::EbmlElement& entry);
+    MatroskaFrameCompression readCompression(const libebml::EbmlElement& encodings);
     void parseCluster(const libebml::EbmlElement& cluster);
     void parseBlockGroup(const libebml::EbmlElement& group, uint64_t clusterTimecode);
-    SubtitleText textOfFrame(const MSubtitle& track, uint16_t trackNumber, std::string_view frame) const;
+    void addFrame(uint64_t trackNumber, MSubtitle& track, std::string_view frame, double begin, std::optional<SubtitleText>& pending);
+    SubtitleText textOfFrame(const MSubtitle& track, uint64_t trackNumber, std::string_view frame) const;
     void postProgress();
 
     std::filesystem::path _url;
     SubtitleNames _names;
     std::shared_ptr<SubtitleLoadingObserver> _observer;
     std::map<uint64_t, std::shared_ptr<MSubtitle>> _subtitles;
+    // How each subtitle track's frames are stored, and a picture track's colours.
+    struct TrackReading {
+        MatroskaFrameCompression compression;
+        SubPictureColors colors;
+    };
+    std::map<uint64_t, TrackReading> _reading;
     std::unique_ptr<StdIOCallback64> _file;
     std::unique_ptr<libebml::EbmlStream> _stream;
     std::unique_ptr<libebml::EbmlElement> _segment;

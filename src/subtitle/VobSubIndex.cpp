@@ -225,6 +225,18 @@ uint32_t bigEndian32(std::string_view bytes, size_t at)
 
 } // namespace
 
+SubPictureColors VobSubIndex::pictureColors() const
+{
+    // Readable colours for an index with neither palette nor custom colours: clear
+    // background, white text, black outline.
+    static constexpr std::array<uint32_t, 4> kFallbackColors = {0x000000, 0xFFFFFF, 0x000000, 0x808080};
+    SubPictureColors result;
+    result.palette = palette;
+    result.customColors = customColors || !hasPalette;
+    result.colors = customColors ? colors : kFallbackColors;
+    return result;
+}
+
 bool VobSubIndex::readIfo(std::string_view bytes)
 {
     constexpr size_t kSectorSize = 2048;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "subtitle/SubPictureDecoder.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -39,6 +41,8 @@ struct VobSubIndex {
     // Frame size and palette from a DVD ".ifo"; false when it is not one.
     bool readIfo(std::string_view bytes);
 
+    // The colours its sub-pictures are decoded with.
+    SubPictureColors pictureColors() const;
     // An RGB colour as stored in the palette.
     static uint32_t yuvOfRGB(uint32_t rgb);
 

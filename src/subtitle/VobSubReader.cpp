@@ -7,10 +7,6 @@
 
 namespace {
 
-// Readable picture colours for an index with neither palette nor custom colours: clear
-// background, white text, black outline.
-constexpr std::array<uint32_t, 4> kFallbackColors = {0x000000, 0xFFFFFF, 0x000000, 0x808080};
-
 std::filesystem::path withExtension(std::filesystem::path base, const char* extension)
 {
     return base.replace_extension(extension);
@@ -84,13 +80,4 @@ void VobSubReader::addPackets(std::string_view sub)
                 shift[n] = entry.time - packet.time;
         }
     }
-}
-
-SubPictureColors VobSubReader::colors() const
-{
-    SubPictureColors colors;
-    colors.palette = _index.palette;
-    colors.customColors = _index.customColors || !_index.hasPalette;
-    colors.colors = _index.customColors ? _index.colors : kFallbackColors;
-    return colors;
 }

@@ -29,7 +29,7 @@ public:
     const VobSubIndex& index() const { return _index; }
     const std::vector<Entry>& entries(int slot) const { return _entries[size_t(slot)]; }
     // The colours every slot's decoder starts from; custom colours without a palette.
-    SubPictureColors colors() const;
+    SubPictureColors colors() const { return _index.pictureColors(); }
     // Decoding needs the frame size, from the index or the ".ifo".
     bool canDecode() const { return _index.width > 0 && _index.height > 0; }
 

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <fstream>
 
@@ -217,6 +218,63 @@ TEST(MatroskaSubtitleTest, DamagedFilesGiveWhatCanBeReadWithBalancedNotification
             EXPECT_LE(items, 9u) << "seed " << seed << ", " << name;
         }
     }
+
+    // A text block marked as laced reads its text as lace sizes that do not fit: that block
+    // is dropped, the others stay.
+    const std::filesystem::path good = f.merge("laced.mks", {"--deterministic", "1", f.srt.string()});
+    std::ifstream in(good, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t flags = bytes.find("Hello") - 1;
+    for (const char lacing : {'\x02', '\x04', '\x06'}) {
+        std::string laced = bytes;
+        laced[flags] = char(laced[flags] | lacing);
+        const Loaded loaded = loadFully(f.dir.write("laced-damaged.mks", laced));
+        ASSERT_EQ(loaded.tracks.size(), 1u);
+        const std::vector<ItemView> items = itemViews(*loaded.tracks[0]);
+        ASSERT_EQ(items.size(), 2u) << int(lacing);
+        EXPECT_EQ(items[0].text, "Two lines\nsecond");
+    }
+}
+
+// The Segment's size and every Cluster's set to "unknown", as a writer that never finished
+// leaves them: all ones after the length marker.
+std::string withUnknownSizes(std::string bytes)
+{
+    using namespace std::string_literals;
+    for (const std::string& id : {"\x18\x53\x80\x67"s, "\x1f\x43\xb6\x75"s}) {
+        for (size_t at = bytes.find(id); at != std::string::npos && at + 4 < bytes.size(); at = bytes.find(id, at + 4)) {
+            if (at >= 3 && bytes.compare(at - 3, 3, "\x53\xab\x84") == 0)
+                continue;  // the ID as a seek entry's data
+            const size_t length = size_t(std::countl_zero(uint8_t(bytes[at + 4]))) + 1;
+            bytes[at + 4] = char(0xff >> (length - 1));
+            for (size_t i = 1; i < length; ++i)
+                bytes[at + 4 + i] = '\xff';
+        }
+    }
+    return bytes;
+}
+
+TEST(MatroskaSubtitleTest, ClustersOfUnknownSizeEndWhereTheNextTopLevelElementStarts)
+{
+    Fixture f;
+    const std::filesystem::path finished = f.merge("finished.mks", {"--cluster-length", "1", f.srt.string(), f.ass.string()});
+    std::ifstream in(finished, std::ios::binary);
+    const std::string live = withUnknownSizes(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+    const Loaded reference = loadFully(finished);
+    const Loaded loaded = loadFully(f.dir.write("live.mks", live));
+    ASSERT_EQ(loaded.tracks.size(), 2u);
+    for (size_t track = 0; track < 2; ++track) {
+        const std::vector<ItemView> items = itemViews(*loaded.tracks[track]);
+        const std::vector<ItemView> expected = itemViews(*reference.tracks[track]);
+        EXPECT_EQ(items.size(), expected.size()) << track;
+        expectSameItems(items, expected, "track " + std::to_string(track));
+    }
+
+    // Cut inside the last subtitle: the earlier ones stay.
+    const Loaded cut = loadFully(f.dir.write("cut-live.mks", live.substr(0, live.find("slanted") + 3)));
+    ASSERT_EQ(cut.tracks.size(), 2u);
+    EXPECT_EQ(itemViews(*cut.tracks[0]).size(), 2u);
+    EXPECT_EQ(cut.recorder->didLoad(), 1);
 }
 
 TEST(MatroskaSubtitleTest, ClosingStopsAndJoinsTheLoaders)

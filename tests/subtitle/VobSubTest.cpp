@@ -135,6 +135,40 @@ TEST(VobSubTest, PicturesMatchLibavformat)
     }
 }
 
+TEST(VobSubTest, PicturesInsideMatroskaAreTheSetsPictures)
+{
+    TempDir dir;
+    Picture open = VobSubFixture::bar(8.0, 100, 20, 0, 99);
+    open.stopAfter.reset();
+    const std::filesystem::path sub =
+        writeSet(dir, "movie", {VobSubFixture::bar(1.0, 720, 40, 200, 519), VobSubFixture::bar(4.0, 600, 60, 10, 589), open});
+    Error error;
+    const auto set = load(sub, error);
+    ASSERT_TRUE(set && set->size() == 1u) << error.message;
+    const std::vector<PictureItem> expected = pictureItems(*set->front());
+    ASSERT_EQ(expected.size(), 3u);
+
+    // The writer compresses picture frames with zlib unless told otherwise.
+    for (const std::vector<std::string>& options : {std::vector<std::string>{}, {"--compression", "0:none"}}) {
+        const std::string name = options.empty() ? "zlib.mks" : "plain.mks";
+        std::vector<std::string> arguments = {"mkvmerge", "-q", "-o", (dir.path() / name).string()};
+        arguments.insert(arguments.end(), options.begin(), options.end());
+        arguments.push_back((dir.path() / "movie.idx").string());
+        ASSERT_TRUE(runFixtureTool(arguments));
+        const auto tracks = load(dir.path() / name, error);
+        ASSERT_TRUE(tracks && tracks->size() == 1u) << name;
+        EXPECT_EQ(tracks->front()->type(), "VOBSUB");
+        const std::vector<PictureItem> items = pictureItems(*tracks->front());
+        ASSERT_EQ(items.size(), expected.size()) << name;
+        for (size_t i = 0; i < items.size(); ++i) {
+            EXPECT_NEAR(items[i].begin, expected[i].begin, 1e-3) << name << " " << i;
+            EXPECT_NEAR(items[i].end, expected[i].end, 1e-3) << name << " " << i;
+            EXPECT_EQ(std::tie(items[i].x, items[i].y, items[i].width, items[i].height),
+                      std::tie(expected[i].x, expected[i].y, expected[i].width, expected[i].height)) << name << " " << i;
+        }
+    }
+}
+
 TEST(VobSubTest, FilesInsideTheRarArchive)
 {
     TempDir dir;

@@ -5,22 +5,30 @@ extern "C" {
 #include <libavformat/avformat.h>
 }
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 bool runFixtureTool(const std::vector<std::string>& arguments)
 {
+    // Everything the child needs is made before the fork: between fork and exec a child of a
+    // threaded process may only make async-signal-safe calls (an allocator lock held by another
+    // thread at the fork is never released in the child).
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    const int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (quiet < 0)
+        return false;
     const pid_t child = fork();
     if (child == 0) {
-        std::vector<char*> argv;
-        for (const std::string& argument : arguments)
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(nullptr);
-        if (FILE* quiet = freopen("/dev/null", "w", stdout); !quiet)
+        if (dup2(quiet, STDOUT_FILENO) < 0)
             _exit(127);
         execvp(argv[0], argv.data());
         _exit(127);
     }
+    close(quiet);
     int status = 0;
     return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) < 2;
 }

@@ -28,6 +28,8 @@ public:
     {
         const uint8_t first = byte();
         const int size = std::countl_zero(first) + 1;
+        if (length)
+            *length = size;
         if (first == 0) {
             _failed = true;
             return 0;
@@ -35,8 +37,6 @@ public:
         uint64_t value = first & (0xFFu >> size);
         for (int i = 1; i < size; ++i)
             value = value << 8 | byte();
-        if (length)
-            *length = size;
         return value;
     }
 

@@ -28,6 +28,7 @@ TEST(MatroskaBlock, HeadAndFirstFrameOfEveryLacingOrNoneWhenTheSizesDoNotFit)
         {"Xiph sizes beyond the block", "\x81\x00\x00\x02\x01\xff\xff\x10"s + "abc", std::nullopt},
         {"Xiph size cut off", "\x81\x00\x00\x02\x01\xff"s, std::nullopt},
         {"EBML size beyond the block", "\x81\x00\x00\x06\x01\x90"s + "abc", std::nullopt},
+        {"EBML difference that is no number", "\x81\x00\x00\x06\x02\x82\x00"s + "abc", std::nullopt},
         {"EBML difference below zero", "\x81\x00\x00\x06\x02\x82\x80"s + "abc", std::nullopt},
         {"fixed sizes that do not divide", "\x81\x00\x00\x04\x02"s + "abcd", std::nullopt},
     };

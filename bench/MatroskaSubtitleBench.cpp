@@ -1,7 +1,8 @@
 // dashview-bench mkv-subtitles FILE [--seconds S] [--cold 1]: plays a Matroska movie with a
 // subtitle track in the main window (run it under a display) and reports the time from the
 // open to the track's arrival, to its first subtitle drawn and to the end of the background
-// load, beside ffprobe reading the same subtitle packets (time to its first and to its exit).
+// load; then the reader alone (tracks listed, first item read, load end), beside ffprobe
+// reading the same subtitle packets (time to its first and to its exit).
 // --cold 1 drops the file from the page cache before each of the two runs.
 // A large file for it: ffmpeg -f lavfi -i testsrc=size=640x360:rate=25 -t 250 -c:v rawvideo
 // -pix_fmt yuv420p video.mkv; mkvmerge -o big.mkv video.mkv subtitles.srt.
@@ -13,6 +14,9 @@
 #include "app/SubtitleLoadingBridge.h"
 #include "movie/MMovie.h"
 #include "subtitle/MSubtitle.h"
+#include "subtitle/MSubtitleParser_MKV.h"
+#include "subtitle/SubtitleLoadingObserver.h"
+#include "subtitle/SubtitleLoadingRegistry.h"
 #include "ui/MainWindow.h"
 #include "view/MMovieView.h"
 
@@ -22,6 +26,7 @@
 #include <QProcess>
 #include <QTimer>
 
+#include <atomic>
 #include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
@@ -84,6 +89,46 @@ WindowRun playInWindow(AppController& controller, const QString& path, double se
     return run;
 }
 
+struct ReaderRun {
+    double tracksMs = -1;
+    double firstItemMs = -1;
+    double loadEndMs = -1;
+};
+
+// The times of the reader's own reports, from the start of the parse.
+class ReaderClock : public SubtitleLoadingObserver {
+public:
+    void subtitleTrackWillLoad(const void*) override {}
+    void subtitleTrackIsLoading(const void*, float progress) override
+    {
+        double none = -1;
+        if (progress > 0)
+            firstItemMs.compare_exchange_strong(none, now());
+    }
+    void subtitleTrackDidLoad(const void*) override { loadEndMs = now(); }
+    double now() const { return clock.nsecsElapsed() / 1e6; }
+
+    QElapsedTimer clock;
+    std::atomic<double> firstItemMs{-1};
+    std::atomic<double> loadEndMs{-1};
+};
+
+ReaderRun readAlone(const std::string& path)
+{
+    const auto clock = std::make_shared<ReaderClock>();
+    SubtitleParseOptions options;
+    options.loadingObserver = clock;
+    Error error;
+    clock->clock.start();
+    MSubtitleParser_MKV(std::filesystem::path(path)).parseWithOptions(options, error);
+    ReaderRun run;
+    run.tracksMs = clock->now();
+    SubtitleLoadingRegistry::shared().waitAll();
+    run.firstItemMs = clock->firstItemMs;
+    run.loadEndMs = clock->loadEndMs;
+    return run;
+}
+
 struct ProbeRun {
     double firstPacketMs = -1;
     double exitMs = -1;
@@ -134,12 +179,17 @@ int run(const std::vector<std::string>& args)
     }
     if (cold)
         dropFromPageCache(args[0]);
+    const ReaderRun reader = readAlone(args[0]);
+    if (cold)
+        dropFromPageCache(args[0]);
     const ProbeRun probe = probePackets(path);
     std::printf("{\"mode\":\"mkv-subtitles\",\"file_mb\":%.0f,\"cold\":%s,\"tracks_ms\":%.0f,\"first_subtitle_ms\":%.0f,"
                 "\"first_subtitle_movie_time\":%.2f,\"load_end_ms\":%.0f,\"items\":%d,"
+                "\"reader\":{\"tracks_ms\":%.1f,\"first_item_ms\":%.1f,\"load_end_ms\":%.1f},"
                 "\"ffprobe\":{\"first_packet_ms\":%.0f,\"exit_ms\":%.0f,\"packets\":%d}}\n",
                 QFileInfo(path).size() / 1e6, cold ? "true" : "false", window.tracksMs, window.firstSubtitleMs,
-                window.firstSubtitleMovieTime, window.loadEndMs, window.items, probe.firstPacketMs, probe.exitMs, probe.packets);
+                window.firstSubtitleMovieTime, window.loadEndMs, window.items, reader.tracksMs, reader.firstItemMs, reader.loadEndMs,
+                probe.firstPacketMs, probe.exitMs, probe.packets);
     return 0;
 }
 

@@ -1,5 +1,7 @@
 #include "subtitle/SubtitleTextScan.h"
 
+#include <algorithm>
+#include <cstring>
 #include <limits>
 
 namespace SubtitleTextScan {
@@ -8,6 +10,11 @@ namespace {
 char lower(char c)
 {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+char upper(char c)
+{
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
 bool isDigit(char c)
@@ -21,14 +28,33 @@ size_t find(std::string_view text, std::string_view needle, size_t from)
 {
     if (needle.empty())
         return from <= text.size() ? from : std::string_view::npos;
-    if (needle.size() > text.size())
+    if (needle.size() > text.size() || from > text.size() - needle.size())
         return std::string_view::npos;
-    for (size_t i = from; i + needle.size() <= text.size(); ++i) {
-        size_t k = 0;
-        while (k < needle.size() && lower(text[i + k]) == lower(needle[k]))
-            ++k;
-        if (k == needle.size())
-            return i;
+    // Candidates are found by their first byte in either case with memchr, which is many
+    // times faster than comparing at every byte: a movie file is scanned this way.
+    const size_t last = text.size() - needle.size();
+    const auto next = [&](char c, size_t at) {
+        const void* found = at <= last ? std::memchr(text.data() + at, c, last + 1 - at) : nullptr;
+        return found ? static_cast<size_t>(static_cast<const char*>(found) - text.data()) : std::string_view::npos;
+    };
+    const auto matchesAt = [&](size_t at) {
+        for (size_t k = 1; k < needle.size(); ++k)
+            if (lower(text[at + k]) != lower(needle[k]))
+                return false;
+        return true;
+    };
+    const char first = lower(needle[0]);
+    const char firstUpper = upper(needle[0]);
+    size_t lowerAt = next(first, from);
+    size_t upperAt = firstUpper != first ? next(firstUpper, from) : std::string_view::npos;
+    while (lowerAt != std::string_view::npos || upperAt != std::string_view::npos) {
+        const size_t at = std::min(lowerAt, upperAt);
+        if (matchesAt(at))
+            return at;
+        if (at == lowerAt)
+            lowerAt = next(first, at + 1);
+        else
+            upperAt = next(firstUpper, at + 1);
     }
     return std::string_view::npos;
 }

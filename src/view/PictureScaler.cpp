@@ -8,6 +8,7 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -45,6 +46,17 @@ int fixed16(double value)
 {
     return static_cast<int>(std::lround(value * 65536));
 }
+
+// Into a target less than half as high, the two-tap vertical filter passes over most lines
+// anyway, while the horizontal pass, the costly one, runs on every line: the scaler is given
+// every k-th line only. Not for palette pictures, whose second plane is the palette.
+int lineStep(int format, int height, int targetHeight)
+{
+    const AVPixFmtDescriptor* descriptor = av_pix_fmt_desc_get(static_cast<AVPixelFormat>(format));
+    if (!descriptor || (descriptor->flags & (AV_PIX_FMT_FLAG_PAL | AV_PIX_FMT_FLAG_HWACCEL)))
+        return 1;
+    return std::max(1, height / targetHeight);
+}
 } // namespace
 
 PictureScaler::~PictureScaler()
@@ -57,11 +69,16 @@ bool PictureScaler::scale(const MImage& picture, const Target& target, const Col
     if (!picture.isValid() || target.width <= 0 || target.height <= 0)
         return false;
     const AVFrame& frame = picture.frame();
-    if (!prepareContext({frame.width, frame.height, plainFormat(frame.format), target.width, target.height, target.pixelFormat}))
+    const int step = lineStep(frame.format, frame.height, target.height);
+    const int height = frame.height / step;
+    if (!prepareContext({frame.width, height, plainFormat(frame.format), target.width, target.height, target.pixelFormat}))
         return false;
     if (isRgb(target.pixelFormat))
         updateColorDetails(Colorimetry::of(picture), controls);
-    return sws_scale(mContext, frame.data, frame.linesize, 0, frame.height, target.planes, target.lineSizes) > 0;
+    int lineSizes[AV_NUM_DATA_POINTERS];
+    for (int i = 0; i < AV_NUM_DATA_POINTERS; ++i)
+        lineSizes[i] = frame.linesize[i] * step;
+    return sws_scale(mContext, frame.data, lineSizes, 0, height, target.planes, target.lineSizes) > 0;
 }
 
 // Not sws_getCachedContext: a context it makes again may come back at the freed one's

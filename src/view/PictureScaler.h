@@ -27,7 +27,8 @@ public:
     PictureScaler(const PictureScaler&) = delete;
     PictureScaler& operator=(const PictureScaler&) = delete;
 
-    // False when the scaler cannot be made for these formats.
+    // False when the scaler cannot be made for these formats. The scaler's SIMD code may
+    // write up to 16 pixels past the end of each target line: the lines need that room.
     bool scale(const MImage& picture, const Target& target, const ColorFilters& controls = {});
 
 private:

@@ -11,6 +11,7 @@ extern "C" {
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 
 namespace {
 // Black through the colour controls; the hue pass turns it with everything else.
@@ -30,6 +31,40 @@ PictureScaler::Target targetIn(QImage& image, const QRect& rect)
     // QImage's RGB32 is B, G, R, A in memory on a little-endian machine, which this is.
     target.pixelFormat = AV_PIX_FMT_BGRA;
     return target;
+}
+
+// libswscale writes RGB lines of an odd width with its plain C code, about three times slower
+// than with its SIMD code for an even width: the picture gives up its last column instead.
+int scalerWidth(int width)
+{
+    return width & ~1;
+}
+
+// The scaler's SIMD code writes whole groups of up to sixteen pixels, past the end of a line
+// of the picture: every line of an image it writes into has that much room after it.
+constexpr int kScalerOverrun = 16;
+
+qsizetype paddedBytesPerLine(int width)
+{
+    constexpr qsizetype kAlignment = 64;
+    const qsizetype bytes = static_cast<qsizetype>(width + kScalerOverrun) * 4;
+    return (bytes + kAlignment - 1) / kAlignment * kAlignment;
+}
+
+bool hasRoomForScaler(const QImage& image, QSize size)
+{
+    return image.size() == size && image.format() == QImage::Format_RGB32 && image.bytesPerLine() >= paddedBytesPerLine(size.width());
+}
+
+QImage paddedImage(QSize size)
+{
+    if (size.isEmpty())
+        return {};
+    const qsizetype bytesPerLine = paddedBytesPerLine(size.width());
+    auto* data = static_cast<uchar*>(std::malloc(static_cast<size_t>(bytesPerLine) * static_cast<size_t>(size.height())));
+    if (!data)
+        return {};
+    return QImage(data, size.width(), size.height(), bytesPerLine, QImage::Format_RGB32, std::free, data);
 }
 
 // One fixed-point matrix applied to every pixel.
@@ -52,23 +87,25 @@ void transformPixels(QImage& image, const std::array<float, 9>& matrix)
 void SoftwareRenderer::draw(const MovieScene& scene, QImage& image, qreal devicePixelRatio)
 {
     const QSize size = (scene.viewSize * devicePixelRatio).toSize();
-    if (image.size() != size || image.format() != QImage::Format_RGB32)
-        image = QImage(size, QImage::Format_RGB32);
+    if (!hasRoomForScaler(image, size))
+        image = paddedImage(size);
     image.setDevicePixelRatio(1);
     if (image.isNull())
         return;
     const bool hasPicture = scene.picture && scene.picture->isValid();
     const ColorFilters& controls = scene.filters;
     const QRectF pictureRect(scene.pictureRect.topLeft() * devicePixelRatio, scene.pictureRect.size() * devicePixelRatio);
-    const QRect rect = hasPicture ? pictureRect.toRect().intersected(image.rect()) : QRect();
+    QRect rect = hasPicture ? pictureRect.toRect().intersected(image.rect()) : QRect();
+    rect.setWidth(scalerWidth(rect.width()));
+    if (!rect.isEmpty())
+        drawPicture(scene, controls, image, rect);
     {
-        // Only the bands around the picture are cleared: the scaler writes the rest.
+        // Only the bands around the picture are cleared, after the scaler, which may write
+        // into the band on its right.
         QPainter painter(&image);
         painter.setClipRegion(QRegion(image.rect()).subtracted(rect));
         painter.fillRect(image.rect(), background(controls));
     }
-    if (!rect.isEmpty())
-        drawPicture(scene, controls, image, rect);
     if (!scene.overlays.empty()) {
         QPainter painter(&image);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -99,12 +136,15 @@ void SoftwareRenderer::drawPicture(const MovieScene& scene, const ColorFilters& 
 void SoftwareRenderer::drawTurnedPicture(const MovieScene& scene, const ColorFilters& controls, QImage& image, const QRect& rect)
 {
     const int quarterTurns = scene.picture->rotation();
-    const QSize turnedSize = quarterTurns % 2 == 1 ? rect.size().transposed() : rect.size();
-    if (mTurned.size() != turnedSize)
-        mTurned = QImage(turnedSize, QImage::Format_RGB32);
+    QSize turnedSize = quarterTurns % 2 == 1 ? rect.size().transposed() : rect.size();
+    turnedSize.setWidth(scalerWidth(turnedSize.width()));
+    if (!hasRoomForScaler(mTurned, turnedSize))
+        mTurned = paddedImage(turnedSize);
     mTurned.fill(background(controls));
     mScaler.scale(*scene.picture, targetIn(mTurned, mTurned.rect()), controls);
     QPainter painter(&image);
+    // The scaler's even width can leave a line of the rectangle uncovered.
+    painter.fillRect(rect, background(controls));
     painter.translate(QRectF(rect).center());
     painter.rotate(90.0 * quarterTurns);
     painter.drawImage(QPointF(-turnedSize.width() / 2.0, -turnedSize.height() / 2.0), mTurned);

@@ -13,7 +13,8 @@
 // mirror or flip in place. Plain class; needs no window.
 class SoftwareRenderer {
 public:
-    // Reuses the image's memory when its size is still right.
+    // Reuses the image's memory when its size is still right and it is one this renderer
+    // made, whose lines have room for the scaler to write past their ends.
     void draw(const MovieScene& scene, QImage& image, qreal devicePixelRatio);
 
 private:

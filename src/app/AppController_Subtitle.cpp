@@ -73,9 +73,9 @@ void AppController::initSubtitles()
     connect(mSubtitleLoading.get(), &SubtitleLoadingBridge::loadingTimeChanged, this, [this](float time) {
         if (mControlPanel)
             mControlPanel->setSubtitleTrackLoadingTime(time);
-        // Items read meanwhile may fall at the paused picture's time.
-        mMainWindow->movieView()->currentTimeChanged();
     });
+    // Items read meanwhile may fall at the paused picture's time.
+    connect(mSubtitleLoading.get(), &SubtitleLoadingBridge::itemsRead, mMainWindow->movieView(), &MMovieView::currentTimeChanged);
 }
 
 void AppController::performSubtitleMenuItem(QAction* item)

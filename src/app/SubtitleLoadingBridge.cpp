@@ -9,6 +9,7 @@ namespace {
 
 // Shown for a load that has not read a cluster yet.
 constexpr float kStartedTime = 0.1f;
+constexpr int kItemsReadInterval = 100;
 
 } // namespace
 
@@ -56,6 +57,9 @@ SubtitleLoadingBridge::SubtitleLoadingBridge(QObject* parent)
     connect(this, &SubtitleLoadingBridge::isLoading, this,
             [this](quintptr sender, float progress) { setProgress(sender, std::max(progress, kStartedTime)); }, Qt::QueuedConnection);
     connect(this, &SubtitleLoadingBridge::didLoad, this, &SubtitleLoadingBridge::remove, Qt::QueuedConnection);
+    mItemsRead.setSingleShot(true);
+    mItemsRead.setInterval(kItemsReadInterval);
+    connect(&mItemsRead, &QTimer::timeout, this, &SubtitleLoadingBridge::itemsRead);
 }
 
 SubtitleLoadingBridge::~SubtitleLoadingBridge()
@@ -73,12 +77,25 @@ float SubtitleLoadingBridge::loadingTime() const
 
 void SubtitleLoadingBridge::setProgress(quintptr sender, float progress)
 {
+    const float before = mLoads.count(sender) ? mLoads[sender] : 0;
     mLoads[sender] = progress;
-    emit loadingTimeChanged(loadingTime());
+    if (progress > before && !mItemsRead.isActive())
+        mItemsRead.start();
+    setLoadingTime(loadingTime());
 }
 
 void SubtitleLoadingBridge::remove(quintptr sender)
 {
     mLoads.erase(sender);
-    emit loadingTimeChanged(loadingTime());
+    setLoadingTime(loadingTime());
+    mItemsRead.stop();
+    emit itemsRead();
+}
+
+void SubtitleLoadingBridge::setLoadingTime(float time)
+{
+    if (time == mLoadingTime)
+        return;
+    mLoadingTime = time;
+    emit loadingTimeChanged(time);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QTimer>
 
 #include <map>
 #include <memory>
@@ -21,7 +22,11 @@ public:
     float loadingTime() const;
 
 signals:
+    // Only when the time changes, which is when a load read more items.
     void loadingTimeChanged(float time);
+    // Items may have been added to shown tracks: at most once per interval while loads run, and
+    // at their end, so a paused picture is not redrawn for every cluster of a long file.
+    void itemsRead();
 
     // Posted from the loading threads.
     void willLoad(quintptr sender);
@@ -31,9 +36,12 @@ signals:
 private:
     void setProgress(quintptr sender, float progress);
     void remove(quintptr sender);
+    void setLoadingTime(float time);
 
     class Relay;
     std::shared_ptr<Relay> mRelay;
     std::shared_ptr<SubtitleLoadingObserver> mObserver;
     std::map<quintptr, float> mLoads;
+    float mLoadingTime = 0;
+    QTimer mItemsRead;
 };

@@ -24,6 +24,7 @@ TEST(SubtitleLoadingBridge, LoadsOnOtherThreadsShowTheOneFurthestBehindUntilTheL
 {
     SubtitleLoadingBridge bridge;
     QSignalSpy changes(&bridge, &SubtitleLoadingBridge::loadingTimeChanged);
+    QSignalSpy itemsRead(&bridge, &SubtitleLoadingBridge::itemsRead);
     const std::shared_ptr<SubtitleLoadingObserver> observer = bridge.observer();
     const int first = 0, second = 0;
     std::thread([&] {
@@ -38,9 +39,14 @@ TEST(SubtitleLoadingBridge, LoadsOnOtherThreadsShowTheOneFurthestBehindUntilTheL
     // Nothing reaches the GUI thread's side before its event loop runs.
     EXPECT_EQ(changes.count(), 0);
     EXPECT_EQ(bridge.loadingTime(), 0);
-    QTRY_COMPARE(changes.count(), 7);
-    EXPECT_EQ(times(changes), (std::vector<float>{0.1f, 12.5f, 0.1f, 0.1f, 12.5f, 30, 0}));
+    // A report that moves nothing (the second load's first, at 0) is not passed on.
+    QTRY_COMPARE(changes.count(), 6);
+    EXPECT_EQ(times(changes), (std::vector<float>{0.1f, 12.5f, 0.1f, 12.5f, 30, 0}));
     EXPECT_EQ(bridge.loadingTime(), 0);
+    // The burst ends within the interval: one redraw at each end, none left to come.
+    EXPECT_EQ(itemsRead.count(), 2);
+    QTest::qWait(150);
+    EXPECT_EQ(itemsRead.count(), 2);
 }
 
 TEST(SubtitleLoadingBridge, ALoadThatOutlivesTheBridgeTellsNoOne)

@@ -171,6 +171,8 @@ TEST_P(MatroskaSubtitleEndToEndTest, SubtitleInsideTheMovieIsDrawnAndItemsReadLa
     // Paused where nothing shows, an item the loading thread adds there is drawn at its next
     // report, without a seek.
     ASSERT_FALSE(showsSubtitleAt(4.2, 1000));
+    // The seek's message has gone, and its last redraw with it.
+    QTest::qWait(int(view().messageHideInterval() * 1000) + 300);
     view().subtitle()->addString(SubtitleText("READ LATER"), 4.0f, 4.6f);
     const auto observer = controller->subtitleLoading().observer();
     const void* const load = this;

@@ -37,7 +37,7 @@ std::string reason(const std::string& path, const Error& error)
 }
 } // namespace
 
-std::unique_ptr<MMovie> openBenchMovie(const std::string& path, float& fps)
+std::unique_ptr<MMovie> openBenchMovie(const std::string& path, float& fps, const FFDecodingOptions& options)
 {
     MovieInfo info;
     Error error;
@@ -46,7 +46,7 @@ std::unique_ptr<MMovie> openBenchMovie(const std::string& path, float& fps)
         return nullptr;
     }
     fps = info.fps;
-    std::unique_ptr<MMovie> movie = MMovie_FFmpeg::create(path, std::move(info), false, error);
+    std::unique_ptr<MMovie> movie = MMovie_FFmpeg::create(path, std::move(info), false, error, options);
     if (!movie)
         std::fprintf(stderr, "cannot play %s: %s\n", path.c_str(), reason(path, error).c_str());
     return movie;

@@ -216,6 +216,7 @@ void AppController::updateUI()
     updatePlayUI();
     updateDecoderUI();
     updateDataSizeBpsUI();
+    updateAudioOutUI();
     updateControlPanel();
     updateAspectRatioMenu();
     updateFullScreenFillMenu();

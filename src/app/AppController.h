@@ -6,6 +6,7 @@
 #include "dashcam/RecordingTelemetry.h"
 #include "playlist/RecordingFilter.h"
 #include "settings/SettingDictionary.h"
+#include "ui/AudioRoute.h"
 #include "view/MMovieViewDelegate.h"
 
 #include <QMessageBox>
@@ -207,6 +208,8 @@ public:
     void scrollWheelAction(int angleDeltaY, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     void updateVolumeUI();
     void updateVolumeMenuItems();
+    // The audio device and audio output read-outs (audioRoutesChanged).
+    void updateAudioOutUI();
     void autoenableAudioTracks();
     void enableAudioTracksInIndexSet(const std::set<int>& indexSet);
     // An audio track by index, or -1 for the one after the enabled one.
@@ -331,6 +334,8 @@ signals:
     void movieTimeChanged(double seconds);
     // Emitted with the text of every alert the controller shows (for the log and for tests).
     void alertShown(const QString& text);
+    // What the sound device can take, and how the open movie's sound goes out (None without one).
+    void audioRoutesChanged(AudioRoute device, AudioRoute output);
 
 private:
     void initSubtitles();

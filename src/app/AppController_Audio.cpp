@@ -49,6 +49,7 @@ void AppController::readAudioDevices()
     _systemVolume = systemVolume();
     updateVolumeMenuItems();
     updateVolumeUI();
+    updateAudioOutUI();
 }
 
 void AppController::initAudioUIItem()
@@ -84,10 +85,19 @@ void AppController::audioDeviceChanged()
         return;
     _audioDeviceSupportsDigital = supportsDigital;
     // The tracks' mode is fixed when they open.
-    if (_movie)
+    if (_movie) {
         reopenMovieWithMovieClass(movieClassOf(*_movie));
-    else
-        updateVolumeUI();
+        return;
+    }
+    updateVolumeUI();
+    updateAudioOutUI();
+}
+
+void AppController::updateAudioOutUI()
+{
+    const AudioRoute device = _audioDeviceSupportsDigital ? AudioRoute::Digital : AudioRoute::Analog;
+    const AudioRoute output = !_movie ? AudioRoute::None : isCurrentlyDigitalAudioOut() ? AudioRoute::Digital : AudioRoute::Analog;
+    emit audioRoutesChanged(device, output);
 }
 
 float AppController::systemVolume()

@@ -50,6 +50,8 @@ void AppController::controlPanelAction()
         mControlPanelBridge = std::make_unique<ControlPanelBridge>(*this);
         mControlPanel = std::make_unique<ControlPanel>(*mControlPanelBridge, _defaults);
         mControlPanel->floatOver(mMainWindow.get());
+        connect(this, &AppController::audioRoutesChanged, mControlPanel.get(), &ControlPanel::setAudioRoutes);
+        updateAudioOutUI();
     }
     if (mControlPanel->isVisible()) {
         mControlPanel->hidePanel();

@@ -67,6 +67,16 @@ void setQuietly(QSlider* slider, double value)
     slider->setValue(int(std::lround(value)));
 }
 
+QString routeText(AudioRoute route)
+{
+    switch (route) {
+    case AudioRoute::Digital: return languageText("audio_digital");
+    case AudioRoute::Analog: return languageText("audio_analog");
+    case AudioRoute::None: break;
+    }
+    return languageText("audio_none");
+}
+
 QLabel* makeLabel(QWidget* parent)
 {
     auto* label = new QLabel(parent);
@@ -268,8 +278,10 @@ QWidget* ControlPanel::buildAboutTab()
     mTxfDataVersion = makeLabel(page);
     mTxfDataDll = makeLabel(page);
     mTxfDataCpu = makeLabel(page);
-    const std::pair<const char*, QLabel*> rows[] = {
-        {"setup_version", mTxfDataVersion}, {"setup_dll", mTxfDataDll}, {"setup_cpu", mTxfDataCpu}};
+    _audioDeviceTextField = makeLabel(page);
+    _audioOutTextField = makeLabel(page);
+    const std::pair<const char*, QLabel*> rows[] = {{"setup_version", mTxfDataVersion}, {"setup_dll", mTxfDataDll},
+        {"setup_cpu", mTxfDataCpu}, {"setup_audio_device", _audioDeviceTextField}, {"setup_audio_out", _audioOutTextField}};
     int row = 0;
     for (const auto& [key, value] : rows) {
         QLabel* label = makeLabel(page);
@@ -328,6 +340,20 @@ void ControlPanel::setLanguageUIItem()
     mTxfDataVersion->setText(QApplication::applicationVersion());
     mTxfDataDll->setText(QStringLiteral("FFmpeg %1").arg(QLatin1String(av_version_info())));
     mTxfDataCpu->setText(QSysInfo::prettyProductName());
+    showAudioRoutes();
+}
+
+void ControlPanel::setAudioRoutes(AudioRoute device, AudioRoute output)
+{
+    mAudioDevice = device;
+    mAudioOut = output;
+    showAudioRoutes();
+}
+
+void ControlPanel::showAudioRoutes()
+{
+    _audioDeviceTextField->setText(routeText(mAudioDevice));
+    _audioOutTextField->setText(routeText(mAudioOut));
 }
 
 void ControlPanel::setRadios(QRadioButton* on, QRadioButton* off, bool state)

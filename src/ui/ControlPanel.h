@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/AudioRoute.h"
 #include "ui/HUDPanel.h"
 
 #include <QUrl>
@@ -42,6 +43,8 @@ public:
     // Shown under the movie's name while it runs.
     void setSubtitleTrackLoadingTime(float time);
     float subtitleTrackLoadingTime() const { return _subtitleTrackLoadingTime; }
+    // What the sound device takes, and how the open movie's sound goes out.
+    void setAudioRoutes(AudioRoute device, AudioRoute output);
 
     // Actions of the controls, by the sender's tag where the controls share one.
     void segmentedControlAction(int index);
@@ -82,6 +85,8 @@ public:
     QLabel* mTxfDataVersion;
     QLabel* mTxfDataDll;
     QLabel* mTxfDataCpu;
+    QLabel* _audioDeviceTextField;
+    QLabel* _audioOutTextField;
 
 private:
     QWidget* buildViewerTab();
@@ -93,11 +98,14 @@ private:
     void addTab(QWidget* page, const QString& identifier);
     void setRadios(QRadioButton* on, QRadioButton* off, bool state);
     void storeSelectedTab();
+    void showAudioRoutes();
 
     ControlPanelDelegate& _appController;
     UserDefaults& mDefaults;
     bool mRepeatOn = false;
     float _subtitleTrackLoadingTime = 0;
+    AudioRoute mAudioDevice = AudioRoute::Analog;
+    AudioRoute mAudioOut = AudioRoute::None;
     // The labels, each with the language key of its text.
     std::vector<std::pair<QWidget*, const char*>> mLanguageTexts;
 };

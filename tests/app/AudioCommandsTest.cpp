@@ -7,6 +7,7 @@
 #include "platform/VolumeRounding.h"
 #include "prefs/UserDefaults.h"
 #include "ui/Artwork.h"
+#include "ui/ControlPanel.h"
 #include "ui/MainWindow.h"
 #include "ui/MenuAction.h"
 #include "ui/VolumeButtonImages.h"
@@ -16,6 +17,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QSlider>
 #include <QTest>
@@ -410,6 +412,34 @@ TEST_F(AudioCommandsTest, DeviceChangesReopenTheMovieWhenDigitalOutputComesOrGoe
     digital->supported = true;
     digital->changed();
     EXPECT_EQ(factory.opened.back(), analog) << "the user keeps digital output off";
+}
+
+// The control panel's read-outs: what the device takes and how the open movie's sound goes.
+TEST_F(AudioCommandsTest, AudioReadoutsFollowTheDeviceAndTheMovie)
+{
+    controller->controlPanelAction();
+    ControlPanel* panel = controller->controlPanel();
+    ASSERT_NE(panel, nullptr);
+    const auto readouts = [panel] { return std::pair(panel->_audioDeviceTextField->text(), panel->_audioOutTextField->text()); };
+    using Readouts = std::pair<QString, QString>;
+    EXPECT_EQ(readouts(), (Readouts{"Analog", "None"}));
+
+    open("inf0_20261215_091500_F_0001.avi");
+    EXPECT_EQ(readouts(), (Readouts{"Analog", "Analog"}));
+    // A receiver plugged in: the movie is reopened for it.
+    digital->supported = true;
+    digital->current = true;
+    digital->changed();
+    EXPECT_EQ(readouts(), (Readouts{"Digital", "Digital"}));
+    // A movie without AC-3 or DTS sound plays decoded on the same device.
+    digital->current = false;
+    open("inf0_20261215_091600_F_0002.avi");
+    EXPECT_EQ(readouts(), (Readouts{"Digital", "Analog"}));
+    controller->closeMovie();
+    EXPECT_EQ(readouts(), (Readouts{"Digital", "None"}));
+    digital->supported = false;
+    digital->changed();
+    EXPECT_EQ(readouts(), (Readouts{"Analog", "None"}));
 }
 
 } // namespace

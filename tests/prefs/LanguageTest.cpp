@@ -28,6 +28,7 @@ const QStringList kKeysInUse = {
     "setup_jpeg", "setup_lang", "setup_play_mode", "setup_ch1", "setup_ch2", "setup_repeat", "yes", "no",
     "setup_always_top", "setup_video_reverse", "setup_vertical", "setup_horizontal", "setup_video_adj",
     "setup_brightness", "setup_contrast", "setup_chroma", "setup_version", "setup_dll", "setup_cpu", "ok",
+    "setup_audio_device", "setup_audio_out", "audio_digital", "audio_analog", "audio_none",
     // settings editor
     "basic_set", "system_set", "mode_setting", "f_video_qty", "r_video_qty", "motion_det_sen", "d_mode_gs",
     "p_mode_gs", "audio_guide_vol", "audio_recording_vol", "osd", "status_wifi", "led_video_output",

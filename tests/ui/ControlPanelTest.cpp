@@ -202,6 +202,31 @@ TEST_F(ControlPanelTest, ALanguageChoiceRelabelsThePanelAtOnceAndTheMainWindowWh
     EXPECT_EQ(again._tabView->currentIndex(), 1);
 }
 
+TEST_F(ControlPanelTest, AudioReadoutsAreShownInTheChosenLanguage)
+{
+    const struct {
+        AudioRoute device, output;
+        const char* english[2];
+        const char* french[2];
+    } cases[] = {
+        {AudioRoute::Analog, AudioRoute::None, {"Analog", "None"}, {"Analogique", "Aucune"}},
+        {AudioRoute::Digital, AudioRoute::Analog, {"Digital", "Analog"}, {"Numérique", "Analogique"}},
+        {AudioRoute::Digital, AudioRoute::Digital, {"Digital", "Digital"}, {"Numérique", "Numérique"}},
+    };
+    for (const auto& c : cases) {
+        QVLanguageManager::sharedInstance().setSelectLangCode(QVLanguageManager::kEnglish);
+        panel.setLanguageUIItem();
+        panel.setAudioRoutes(c.device, c.output);
+        EXPECT_EQ(panel._audioDeviceTextField->text(), c.english[0]);
+        EXPECT_EQ(panel._audioOutTextField->text(), c.english[1]);
+        // A language chosen later relabels what is shown.
+        QVLanguageManager::sharedInstance().setSelectLangCode(2);
+        panel.setLanguageUIItem();
+        EXPECT_EQ(panel._audioDeviceTextField->text(), QString::fromUtf8(c.french[0]));
+        EXPECT_EQ(panel._audioOutTextField->text(), QString::fromUtf8(c.french[1]));
+    }
+}
+
 TEST_F(ControlPanelTest, EveryControlTakesTheKeyboard)
 {
     for (QWidget* control : std::initializer_list<QWidget*>{

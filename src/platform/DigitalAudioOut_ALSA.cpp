@@ -4,6 +4,7 @@
 #include "movie/CodecId.h"
 #include "movie/MMovie.h"
 #include "movie/MTrack.h"
+#include "platform/AlsaCardWatcher.h"
 #include "platform/AlsaErrorLog.h"
 #include "prefs/UserDefaults.h"
 
@@ -50,12 +51,19 @@ void DigitalAudioOut_ALSA::watchDeviceChanges(std::function<void()> changed)
     mChanged = std::move(changed);
     if (mWatcher)
         return;
-    mWatcher = new QFileSystemWatcher(this);
-    mWatcher->addPath(QDir(kSoundDevices).exists() ? kSoundDevices : QStringLiteral("/dev"));
-    connect(mWatcher, &QFileSystemWatcher::directoryChanged, this, [this] {
-        if (!mWatcher->directories().contains(kSoundDevices) && QDir(kSoundDevices).exists())
-            mWatcher->addPath(kSoundDevices);
+    const auto notify = [this] {
         if (mChanged)
             mChanged();
+    };
+    mCards = new AlsaCardWatcher(this);
+    mCards->rescan();
+    connect(mCards, &AlsaCardWatcher::sinksChanged, this, notify);
+    mWatcher = new QFileSystemWatcher(this);
+    mWatcher->addPath(QDir(kSoundDevices).exists() ? kSoundDevices : QStringLiteral("/dev"));
+    connect(mWatcher, &QFileSystemWatcher::directoryChanged, this, [this, notify] {
+        if (!mWatcher->directories().contains(kSoundDevices) && QDir(kSoundDevices).exists())
+            mWatcher->addPath(kSoundDevices);
+        mCards->rescan();
+        notify();
     });
 }

@@ -21,12 +21,11 @@ using std::chrono::milliseconds;
 // A batch ends after about a second of the main stream, so the indexed part grows in steps
 // the seek bar can show while the rest is still read.
 constexpr int kBatchPictures = 30;
-// The last stretch of a file, this many of its largest packets long, may still be written.
+// The last stretch of a file that is still being written, this many of its largest packets
+// long, may hold a packet only partly written.
 constexpr int64_t kUnsafeTailPackets = 4;
-// Once the indexer has caught up with the file it looks again this often, and checks for
-// growth every kGrowthCheckPasses looks (about 5 s).
+// Once the indexer has caught up with the file it looks again this often.
 constexpr milliseconds kIdlePause{100};
-constexpr int kGrowthCheckPasses = 50;
 // Playback reads the same file; the indexer takes what the player leaves of the processor.
 constexpr int kIndexerNiceness = 10;
 // An AVI packet's position is that of its data; the index wants the chunk header before it.
@@ -113,9 +112,8 @@ void FFIndexer::indexingThreadFunc()
     if (fd < 0)
         return;
     AVPacket* packet = av_packet_alloc();
-    int idlePasses = 0;
     while (packet && !quitting()) {
-        const BatchEnd end = makeIndex(packet);
+        const BatchEnd end = makeIndex(packet, fd);
         if (end == BatchEnd::Quit)
             break;
         _movie.indexedDurationUpdated(static_cast<float>(_indexingTime.load()));
@@ -123,10 +121,6 @@ void FFIndexer::indexingThreadFunc()
         // Behind the file, the next batch follows at once; the niceness keeps playback first.
         if (end == BatchEnd::Limit)
             continue;
-        if (++idlePasses >= kGrowthCheckPasses) {
-            updateFileSize(fd);
-            idlePasses = 0;
-        }
         if (!pause(kIdlePause))
             break;
     }
@@ -134,7 +128,7 @@ void FFIndexer::indexingThreadFunc()
     close(fd);
 }
 
-FFIndexer::BatchEnd FFIndexer::makeIndex(AVPacket* packet)
+FFIndexer::BatchEnd FFIndexer::makeIndex(AVPacket* packet, int fd)
 {
     _entries.clear();
     int mainPackets = 0;
@@ -144,7 +138,7 @@ FFIndexer::BatchEnd FFIndexer::makeIndex(AVPacket* packet)
             end = BatchEnd::Quit;
             break;
         }
-        if (_fileSize < kUnsafeTailPackets * _maxFrameSize + _indexingPosition)
+        if (atWritingEdge(fd))
             break;
         if (av_read_frame(_indexContext.get(), packet) < 0)
             break;
@@ -187,17 +181,33 @@ void FFIndexer::addEntries()
     }
 }
 
+bool FFIndexer::inUnsafeTail() const
+{
+    return _fileSize < kUnsafeTailPackets * _maxFrameSize + _indexingPosition;
+}
+
+// A file that has not grown since the last look is read to its end, so that every place a
+// seek may reach has its entry: past the index the playback demuxer seeks by reading, which
+// loses its count of the pictures and marks every one a key frame.
+bool FFIndexer::atWritingEdge(int fd)
+{
+    if (!inUnsafeTail())
+        return false;
+    return updateFileSize(fd) && inUnsafeTail();
+}
+
 // A file still being written: both demuxers read on into what was added since they last met
 // the end of the file.
-void FFIndexer::updateFileSize(int fd)
+bool FFIndexer::updateFileSize(int fd)
 {
     struct stat status {};
     if (fstat(fd, &status) != 0 || status.st_size <= _fileSize)
-        return;
+        return false;
     movieLog("[FFIndexer] the file grew to %lld bytes", static_cast<long long>(status.st_size));
     _fileSize = status.st_size;
     _indexContext->pb->eof_reached = 0;
     std::lock_guard guard(_frameReadMutex);
     if (_formatContext->pb)
         _formatContext->pb->eof_reached = 0;
+    return true;
 }

@@ -50,10 +50,14 @@ private:
 
     bool quitting() const;
     void indexingThreadFunc();
-    BatchEnd makeIndex(AVPacket* packet);
+    BatchEnd makeIndex(AVPacket* packet, int fd);
     void noteEntry(const AVPacket& packet, int& mainPackets);
     void addEntries();
-    void updateFileSize(int fd);
+    bool inUnsafeTail() const;
+    // The reader is in the last stretch of a file that is still growing.
+    bool atWritingEdge(int fd);
+    // True when the file grew since the last look.
+    bool updateFileSize(int fd);
     // False when the thread is to end.
     bool pause(std::chrono::milliseconds duration);
 

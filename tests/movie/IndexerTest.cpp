@@ -94,6 +94,22 @@ TEST(IndexerTest, AnAviWithoutItsIndexIsIndexedInTheBackgroundAndSeeksLandOnKeyF
     }
 }
 
+// Reopening a recording at its last place seeks right after the open, while the indexer is
+// still reading and inserting into the demuxer the seek uses. In this small file the last
+// four largest packets span its last seconds: a file that no longer grows is indexed to its
+// end, or a seek there would leave the index and find no picture.
+TEST(IndexerTest, ASeekRightAfterTheOpenWaitsForTheIndexerAndLandsWhereAsked)
+{
+    for (const float target : {6.2f, 2.9f}) {
+        SCOPED_TRACE(target);
+        MoviePlayer player(indexerMedia().noIndexAvi);
+        player.movie->setRate(1.0f);
+        const int frame = frameAfterPlayingSeek(player, target);
+        EXPECT_EQ(frame % 30, 0) << "frame " << frame << " is no key frame";
+        EXPECT_LE(std::abs(frame - target * 30), 30);
+    }
+}
+
 // The indexer is for AVI files without their index; other files must not notice it.
 TEST(IndexerTest, FilesWithTheirIndexPlayAlikeWithTheIndexerOnAndOff)
 {

@@ -8,6 +8,7 @@
 #include "dashcam/RecordingName.h"
 #include "platform/MapView.h"
 #include "movie/MMovie.h"
+#include "movie/MovieLog.h"
 #include "movie/MovieFileExtensions.h"
 #include "playlist/MovieSeries.h"
 #include "playlist/Playlist.h"
@@ -104,6 +105,7 @@ bool AppController::openPathsFromSystem(const QStringList& paths)
 {
     if (isFullNavigation() && _fullScreener->isNavigating())
         return false;
+    logOpenStep("requested");
     if (mIsRunning)
         closeMovie();
     const bool onlyFolders = std::all_of(paths.begin(), paths.end(), isFolder);
@@ -205,6 +207,7 @@ bool AppController::openCurrentPlaylistItem()
         return false;
     if (item->movieURL().isLocalFile())
         readTelemetry(item->moviePath());
+    logOpenStep("telemetry read");
     if (!openMovie(item->movieURL(), item->subtitleURLs()))
         return false;
     mIsRunning = true;
@@ -217,6 +220,7 @@ bool AppController::openCurrentPlaylistItem()
     mDashboard.openRecording(mTelemetry, _movie->duration());
     mMpvDriveMap->setRoute(routeOf(gpsTrack(mTelemetry)));
     showDashboard();
+    logOpenStep("read-outs set");
     return true;
 }
 
@@ -285,6 +289,7 @@ bool AppController::openMovie(const QUrl& movieURL, const QList<QUrl>& subtitleU
     setRangeRepeatRange(double(location), double(length));
     startSystemActivityTimer();
     _movie->setRate(_playRate);
+    logOpenStep("play requested");
     return true;
 }
 

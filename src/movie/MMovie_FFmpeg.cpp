@@ -56,7 +56,9 @@ std::unique_ptr<MMovie> MMovie_FFmpeg::create(const std::string& path, MovieInfo
         error = Error{kFFmpegErrorDomain, errorCode, {}};
         return nullptr;
     }
+    logOpenStep("decoders opened");
     movie->startMainAudio();
+    logOpenStep("sound started");
     movie->initPlayback();
     movie->setAspectRatio(movie->aspectRatio());
     if (options.backgroundIndexing)

@@ -129,6 +129,7 @@ bool MMovie::getMovieInfo(MovieInfo& info, const std::string& path, Error& error
         error = Error{kMMovieErrorDomain, kMMovieErrorCannotOpen, {}};
         return false;
     }
+    logOpenStep("container opened");
     FormatContextPtr context(opened);
     // An AVI header states each stream's frame rate: counting frames to estimate it would
     // read and decode half a second of every stream before the first picture.
@@ -138,6 +139,7 @@ bool MMovie::getMovieInfo(MovieInfo& info, const std::string& path, Error& error
         error = Error{kMMovieErrorDomain, kMMovieErrorNoStreamInfo, {}};
         return false;
     }
+    logOpenStep("streams analysed");
 
     MovieInfo result;
     movieLog("Header CNT: %u..", context->nb_streams);

@@ -1,6 +1,7 @@
 #include "movie/MovieLog.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdarg>
 #include <cstdio>
 
@@ -24,4 +25,12 @@ void movieLog(const char* format, ...)
     std::vsnprintf(line, sizeof line, format, args);
     va_end(args);
     sink(line);
+}
+
+void logOpenStep(const char* step)
+{
+    if (!logSink.load())
+        return;
+    const auto sinceEpoch = std::chrono::steady_clock::now().time_since_epoch();
+    movieLog("open: %s at %.1f ms", step, std::chrono::duration<double, std::milli>(sinceEpoch).count());
 }

@@ -1,6 +1,7 @@
 #include "view/MMovieView.h"
 
 #include "movie/MMovie.h"
+#include "movie/MovieLog.h"
 #include "view/MovieGLWidget.h"
 #include "view/MovieGeometry.h"
 #include "view/MovieRasterWidget.h"
@@ -170,6 +171,8 @@ bool MMovieView::pullImage()
     MImageRef next = mMovie->nextImage(MMovie::hostTime() + refreshInterval());
     if (!next || !next->isValid())
         return false;
+    if (!mImage)
+        logOpenStep("first picture taken");
     mImage = std::move(next);
     ++mImageSerial;
     return true;

@@ -116,6 +116,7 @@ void FFIndexer::indexingThreadFunc()
         const BatchEnd end = makeIndex(packet, fd);
         if (end == BatchEnd::Quit)
             break;
+        _movie.indexerReachedPicture(_lastPictureTime);
         _movie.indexedDurationUpdated(static_cast<float>(_indexingTime.load()));
         _movie.indexerCaughtUp(end == BatchEnd::CaughtUp);
         // Behind the file, the next batch follows at once; the niceness keeps playback first.
@@ -161,6 +162,7 @@ void FFIndexer::noteEntry(const AVPacket& packet, int& mainPackets)
     if (packet.stream_index == _streamIndex) {
         if (keyFrame)
             _indexingTime = secondsFromTimestamp(packet.dts);
+        _lastPictureTime = std::max(_lastPictureTime, secondsFromTimestamp(packet.dts));
         ++mainPackets;
     }
     _maxFrameSize = std::max(_maxFrameSize, packet.size);

@@ -70,6 +70,7 @@ private:
     int64_t _indexingPosition = 0;
     int64_t _fileSize = 0;
     std::atomic<double> _indexingTime = 0;
+    double _lastPictureTime = 0;
 
     std::mutex _stopMutex;
     std::condition_variable _stopChanged;

@@ -80,6 +80,15 @@ void MMovie_FFmpeg::startIndexer()
         _indexing = false;
 }
 
+// Without its index an AVI's duration is guessed from its bit rate (7.2 s for an 8 s file
+// was seen), and seeks past the guess were taken for the end of the movie.
+void MMovie_FFmpeg::indexerReachedPicture(double pictureTime)
+{
+    extendDuration(pictureTime, _mainVideoTrack.load()->frameDuration());
+    if (_durationGrew.exchange(false))
+        post(MMovieNotification::IndexedDuration);
+}
+
 void MMovie_FFmpeg::indexerCaughtUp(bool caughtUp)
 {
     if (_indexing.exchange(!caughtUp) != caughtUp)

@@ -75,6 +75,8 @@ public:
     double lastDecodedTime() const { return _lastDecodedTime; }
     // From the indexer: it has read all of the file there is, or fell behind it again.
     void indexerCaughtUp(bool caughtUp);
+    // From the indexer: a picture it read starts at this time.
+    void indexerReachedPicture(double pictureTime);
 
 private:
     enum class ReadResult { Read, QueueFull, EndOfFile };

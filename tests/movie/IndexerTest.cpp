@@ -83,10 +83,11 @@ TEST(IndexerTest, AnAviWithoutItsIndexIsIndexedInTheBackgroundAndSeeksLandOnKeyF
     EXPECT_TRUE(std::is_sorted(values.begin(), values.end())) << "the indexed part only grows";
     EXPECT_LT(values.front(), player.movie->duration()) << "indexed a piece at a time";
     EXPECT_EQ(values.back(), player.movie->duration()) << "the whole file, once the indexer caught up";
+    EXPECT_NEAR(player.movie->duration(), 8.0, 0.05) << "the pictures counted, not the guess from the bit rate";
 
     player.movie->setRate(1.0f);
     ASSERT_TRUE(player.waitForPicture(0.1, 1.0));
-    for (const float target : {4.5f, 1.5f, 6.2f, 2.9f}) {
+    for (const float target : {4.5f, 1.5f, 6.2f, 2.9f, 7.5f}) {
         SCOPED_TRACE(target);
         const int frame = frameAfterPlayingSeek(player, target);
         EXPECT_EQ(frame % 30, 0) << "frame " << frame << " is no key frame";
@@ -100,7 +101,7 @@ TEST(IndexerTest, AnAviWithoutItsIndexIsIndexedInTheBackgroundAndSeeksLandOnKeyF
 // end, or a seek there would leave the index and find no picture.
 TEST(IndexerTest, ASeekRightAfterTheOpenWaitsForTheIndexerAndLandsWhereAsked)
 {
-    for (const float target : {6.2f, 2.9f}) {
+    for (const float target : {6.2f, 2.9f, 7.5f}) {
         SCOPED_TRACE(target);
         MoviePlayer player(indexerMedia().noIndexAvi);
         player.movie->setRate(1.0f);

@@ -9,6 +9,7 @@
 #include "BenchApplication.h"
 #include "BenchMode.h"
 #include "MovieBenchUsage.h"
+#include "PageCache.h"
 
 #include "app/AppController.h"
 #include "app/SubtitleLoadingBridge.h"
@@ -28,20 +29,8 @@
 
 #include <atomic>
 #include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
-
-void dropFromPageCache(const std::string& path)
-{
-    const int fd = ::open(path.c_str(), O_RDONLY);
-    if (fd < 0)
-        return;
-    ::fdatasync(fd);
-    ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
-    ::close(fd);
-}
 
 struct WindowRun {
     double tracksMs = -1;

@@ -12,6 +12,7 @@
 #include "BenchMode.h"
 #include "BusyLoad.h"
 #include "MovieBenchUsage.h"
+#include "PageCache.h"
 
 #include "movie/HeadlessDisplay.h"
 
@@ -19,10 +20,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <fcntl.h>
 #include <string>
 #include <thread>
-#include <unistd.h>
 
 namespace {
 
@@ -36,15 +35,6 @@ struct Play {
     bool hasSound = false;
     std::vector<double> offsets;
 };
-
-void dropFromPageCache(const std::string& path)
-{
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
-    close(fd);
-}
 
 bool play(const std::string& path, double seconds, const FFDecodingOptions& options, Play& result)
 {

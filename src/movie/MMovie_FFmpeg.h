@@ -1,5 +1,6 @@
 #pragma once
 
+#include "movie/ClockStartGate.h"
 #include "movie/CommandRequest.h"
 #include "movie/FFDecodingOptions.h"
 #include "movie/MMovie.h"
@@ -146,6 +147,8 @@ private:
     // The last enabled video track becomes the main one.
     FFVideoTrack* pickMainVideoTrack();
     MImageRef handOut(double hostTime, int& picturesTaken);
+    // While the clock waits for the decoder: true when it may start now.
+    bool mayStartClock(FFVideoTrack& track, double hostTime);
 
     FormatContextPtr _formatContext;
     std::vector<std::shared_ptr<FFVideoTrack>> _videoEngineTracks;
@@ -156,6 +159,7 @@ private:
     std::unique_ptr<CommandSlot> _commandSlot;
     std::unique_ptr<PlayLock> _playLock;
     std::unique_ptr<PictureClock> _clock;
+    ClockStartGate _startGate;
     std::unique_ptr<FFIndexer> _indexer;
     // The indexer is behind the file: seeks are held to the indexed part.
     std::atomic<bool> _indexing = false;
@@ -178,7 +182,9 @@ private:
     std::atomic<bool> _dispatchPacket = false;
     std::atomic<bool> _seeking = false;
     std::atomic<bool> _seekComplete = false;
-    std::atomic<bool> _rebasePending = false;
+    // The next picture decoded goes out at once and re-bases the clock; nothing is on the
+    // screen at the open either.
+    std::atomic<bool> _rebasePending = true;
     std::atomic<bool> _fileEnded = false;
     std::atomic<bool> _movieEndNotificationPosted = false;
     std::atomic<bool> _atEnd = false;

@@ -40,7 +40,7 @@ void MMovie_FFmpeg::dispatchAudioPacket(const AVPacket* packet)
 bool MMovie_FFmpeg::audioMayPlay() const
 {
     return !_quitRequested && _command == static_cast<int>(Command::Play) && _dispatchNextImage && !_playLock->isLocked()
-        && !_commandSlot->hasRequest() && _clock->origin() != 0;
+        && !_commandSlot->hasRequest() && _clock->origin() != 0 && !_startGate.isHeld();
 }
 
 double MMovie_FFmpeg::audioClockTime(double hostTime) const

@@ -109,6 +109,8 @@ bool MMovie_FFmpeg::playFunc()
 {
     _playAfterSeek = true;
     _dispatchPacket = true;
+    if (!_dispatchNextImage)
+        _startGate.hold();
     _dispatchNextImage = true;
     wakeVideoTracks();
     while (!_quitRequested && !_commandSlot->hasRequest()) {
@@ -267,6 +269,8 @@ bool MMovie_FFmpeg::emptyQueues(bool showFirstPicture)
         return false;
     clearAVData();
     _rebasePending = showFirstPicture;
+    if (showFirstPicture)
+        _startGate.hold();
     _playLock->unlock();
     std::lock_guard guard(_trackMutex);
     _stillPicture.reset();

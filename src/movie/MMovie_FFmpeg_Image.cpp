@@ -31,8 +31,9 @@ constexpr double kSkipLateness = 0.04;
 } // namespace
 
 // One due picture leaves the queue per hand-out unless it trails the clock by more than
-// kSkipLateness: a refresh that comes a little late skips nothing, a stall catches up at once. The first picture after a seek re-bases the clock, also while paused,
-// where it is the only one shown.
+// kSkipLateness: a refresh that comes a little late skips nothing, a stall catches up at
+// once. The first picture after a seek or the open re-bases the clock, also while paused,
+// where it is the only one shown; when play starts it is a still until the clock may run.
 MImageRef MMovie_FFmpeg::handOut(double hostTime, int& picturesTaken)
 {
     const bool playing = _dispatchNextImage;
@@ -47,6 +48,10 @@ MImageRef MMovie_FFmpeg::handOut(double hostTime, int& picturesTaken)
     PlayLock::Step step(*_playLock);
     if (!step.entered())
         return {};
+    if (playing && hostTime >= 0 && !_rebasePending && _startGate.isHeld() && !mayStartClock(*track, hostTime)) {
+        _clock->setOrigin(hostTime - _currentTime);
+        return {};
+    }
     MImageRef shown;
     {
         ImageQueue& queue = track->imageQueue();
@@ -81,4 +86,17 @@ MImageRef MMovie_FFmpeg::handOut(double hostTime, int& picturesTaken)
     else if (playing && _command == static_cast<int>(Command::None))
         _clock->setOrigin(hostTime - _currentTime);
     return shown;
+}
+
+// The clock runs on from the picture on the screen, so the next one follows a frame later.
+// A seek's picture may be out before the command thread plays on: the wait counts from then.
+bool MMovie_FFmpeg::mayStartClock(FFVideoTrack& track, double hostTime)
+{
+    if (_command != static_cast<int>(Command::Play))
+        return false;
+    const ImageQueue& queue = track.imageQueue();
+    if (!_startGate.mayStart(hostTime, queue.count(), track.isDrained() || !queue.hasRoom()))
+        return false;
+    _clock->setOrigin(hostTime - _currentTime);
+    return true;
 }

@@ -250,6 +250,29 @@ TEST(AudioTest, BeepsSoundWithTheirFlashesAtStartAfterSeekAndAfterPause)
     EXPECT_GE(checked, 5) << "after pause and play, and after the seek";
 }
 
+// Until the seek's first picture is out, the clock still tells the old place: sound let out
+// against it is taken for late and thrown away. A view that asks rarely (a busy machine)
+// leaves that window open long enough to lose the beeps at 1 and 2 s.
+TEST(AudioTest, SoundAfterASeekWaitsForThePictureThatSetsTheClock)
+{
+    DiskRecording recording;
+    Player player(AudioMedia::get().sync, 5);
+    MMovie& movie = *player.movie;
+    movie.setRate(1.0f);
+    ASSERT_TRUE(player.waitForPicture(3.3));
+    const double sought = MMovie::hostTime();
+    movie.gotoTime(1.0f);
+    ASSERT_TRUE(player.display->waitFor([](const Shown& s) { return s.pictureTime > 2.3 && s.pictureTime < 3; }, kWait, player.display->count()));
+    sleepFor(0.1);
+    recording.stop();
+    std::vector<double> beeps;
+    for (const size_t onset : beepOnsets(recording.samples()))
+        if (const double at = recording.hostTimeOfFrame(onset); at > sought)
+            beeps.push_back(at);
+    ASSERT_EQ(beeps.size(), 2u) << "the beeps at 1 and 2 s";
+    EXPECT_NEAR(beeps[1] - beeps[0], 1.0, kSyncLimit);
+}
+
 TEST(AudioTest, SilentWhilePausedSeekingOrSteppingWithTheQueueKept)
 {
     DiskRecording recording;

@@ -4,7 +4,9 @@
 #include "movie/MMovie.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 AvOffsetProbe::AvOffsetProbe(MMovie& movie)
 {
@@ -26,7 +28,16 @@ void AvOffsetProbe::sample()
         mHeard.push_back(heard);
 }
 
-std::vector<double> AvOffsetProbe::offsetsMs(const std::vector<HeadlessDisplay::Shown>& shown) const
+void AvOffsetProbe::sampleFor(double seconds)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+        sample();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+std::vector<double> AvOffsetProbe::offsetsMs(const std::vector<HeadlessDisplay::Shown>& shown, double heardFrom) const
 {
     std::vector<double> offsets;
     for (const HeadlessDisplay::Shown& picture : shown) {
@@ -37,11 +48,17 @@ std::vector<double> AvOffsetProbe::offsetsMs(const std::vector<HeadlessDisplay::
             continue;
         const FFAudioTrack::HeardSound& heard = *std::prev(after);
         const double into = picture.hostTime - heard.hostTime;
-        if (into > heard.seconds)
+        if (into > heard.seconds || heard.hostTime < heardFrom)
             continue;
         offsets.push_back(std::fabs(heard.movieTime + into - picture.pictureTime) * 1000);
     }
     return offsets;
+}
+
+double AvOffsetProbe::firstSoundAfter(double hostTime) const
+{
+    const auto heard = std::find_if(mHeard.begin(), mHeard.end(), [&](const FFAudioTrack::HeardSound& h) { return h.hostTime >= hostTime; });
+    return heard == mHeard.end() ? -1 : heard->hostTime;
 }
 
 double AvOffsetProbe::percentile(std::vector<double> values, double fraction)

@@ -17,8 +17,14 @@ public:
     bool hasSound() const { return mTrack != nullptr; }
     // Call often while playing; keeps each new record of the track.
     void sample();
-    // |sound heard - picture shown| in milliseconds at each picture shown while sound played.
-    std::vector<double> offsetsMs(const std::vector<HeadlessDisplay::Shown>& shown) const;
+    // Samples every few milliseconds for this long.
+    void sampleFor(double seconds);
+    // |sound heard - picture shown| in milliseconds at each picture shown while sound played
+    // that began at or after `heardFrom` (host time).
+    std::vector<double> offsetsMs(const std::vector<HeadlessDisplay::Shown>& shown, double heardFrom = 0) const;
+
+    // When the first sound heard at or after `hostTime` began (host time); negative for none.
+    double firstSoundAfter(double hostTime) const;
 
     // The value below which `fraction` of the values lie (nearest rank); 0 for none.
     static double percentile(std::vector<double> values, double fraction);

@@ -52,6 +52,11 @@ std::unique_ptr<MMovie> openBenchMovie(const std::string& path, float& fps, cons
     return movie;
 }
 
+double benchFrameDuration(float fps)
+{
+    return fps > 0 ? 1.0 / fps : 1.0 / 30;
+}
+
 double ffmpegPictureAtMs(const std::string& path, double time)
 {
     const MovieBenchUsage tool = MovieBenchUsage::ofCommand("ffmpeg -nostdin -v error -ss " + std::to_string(time) + " -i '" + path +

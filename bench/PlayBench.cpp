@@ -8,20 +8,19 @@
 // --compare-indexer plays an AVI without its index R times with the background indexer and R
 // times without it, alternately, and reports both.
 #include "AvOffsetProbe.h"
-#include "BenchMovie.h"
+#include "BenchJson.h"
+#include "BenchPlayer.h"
 #include "BenchMode.h"
 #include "BusyLoad.h"
 #include "MovieBenchUsage.h"
 #include "PageCache.h"
+#include "SkippedPictures.h"
 
 #include "movie/HeadlessDisplay.h"
 
 #include <algorithm>
-#include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <string>
-#include <thread>
 
 namespace {
 
@@ -39,49 +38,24 @@ struct Play {
 bool play(const std::string& path, double seconds, const FFDecodingOptions& options, Play& result)
 {
     const MovieBenchUsage before = MovieBenchUsage::self();
-    float fps = 0;
-    std::unique_ptr<MMovie> movie = openBenchMovie(path, fps, options);
-    if (!movie)
+    const std::unique_ptr<BenchPlayer> player = BenchPlayer::open(path, options);
+    if (!player)
         return false;
-    const double frameDuration = fps > 0 ? 1.0 / fps : 1.0 / 30;
-    HeadlessDisplay display(*movie);
-    AvOffsetProbe probe(*movie);
-    display.start();
-    movie->setRate(1.0f);
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < end) {
-        probe.sample();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    display.stop();
-    movie->cleanup();
+    player->movie->setRate(1.0f);
+    player->probe.sampleFor(seconds);
+    player->close();
     result.used = MovieBenchUsage::self() - before;
 
-    const std::vector<HeadlessDisplay::Shown> shown = display.shown();
+    const std::vector<HeadlessDisplay::Shown> shown = player->display.shown();
     result.shown = shown.size();
-    for (size_t i = 1; i < shown.size(); ++i) {
-        const long skipped = std::lround((shown[i].pictureTime - shown[i - 1].pictureTime) / frameDuration) - 1;
-        if (skipped <= 0)
-            continue;
-        result.dropped += skipped;
-        result.dropsAt.push_back(shown[i - 1].pictureTime);
-    }
-    result.played = shown.empty() ? 0 : shown.back().pictureTime - shown.front().pictureTime + frameDuration;
-    result.hasSound = probe.hasSound();
+    const SkippedPictures skipped = SkippedPictures::in(shown, player->frameDuration);
+    result.dropped = skipped.count;
+    result.dropsAt = skipped.after;
+    result.played = shown.empty() ? 0 : shown.back().pictureTime - shown.front().pictureTime + player->frameDuration;
+    result.hasSound = player->probe.hasSound();
     if (result.hasSound)
-        result.offsets = probe.offsetsMs(shown);
+        result.offsets = player->probe.offsetsMs(shown);
     return true;
-}
-
-std::string timesText(const std::vector<double>& times)
-{
-    std::string text = "[";
-    for (const double time : times) {
-        char value[24];
-        std::snprintf(value, sizeof value, "%s%.2f", text.size() > 1 ? "," : "", time);
-        text += value;
-    }
-    return text + "]";
 }
 
 // The plays of one kind, added up.
@@ -97,7 +71,7 @@ std::string playsText(const std::vector<Play>& plays)
         dropped += p.dropped;
         cpu += p.used.cpuSeconds;
         drops += (drops.size() > 1 ? "," : "") + std::to_string(p.dropped);
-        dropsAt += (dropsAt.size() > 1 ? "," : "") + timesText(p.dropsAt);
+        dropsAt += (dropsAt.size() > 1 ? "," : "") + jsonNumbers(p.dropsAt);
     }
     char text[160];
     std::snprintf(text, sizeof text, "{\"frames_shown\":%zu,\"frames_dropped\":%ld,\"cpu_s\":%.2f,", shown, dropped, cpu);
@@ -161,7 +135,7 @@ int run(const std::vector<std::string>& args)
     }
     std::printf("{\"mode\":\"play\",\"seconds\":%.1f,\"load\":%d,\"frames_shown\":%zu,\"frames_dropped\":%ld,\"drops_at_s\":%s,\"cpu_s\":%.2f,"
                 "\"wall_s\":%.2f,\"max_rss_mb\":%.1f,\"baseline_cpu_s\":%.2f,\"cpu_ratio\":%.2f%s}\n",
-        result.played, load, result.shown, result.dropped, timesText(result.dropsAt).c_str(), result.used.cpuSeconds, result.used.wallSeconds,
+        result.played, load, result.shown, result.dropped, jsonNumbers(result.dropsAt).c_str(), result.used.cpuSeconds, result.used.wallSeconds,
         MovieBenchUsage::maxRssMegabytes(), floor.cpuSeconds, floor.cpuSeconds > 0 ? result.used.cpuSeconds / floor.cpuSeconds : 0.0,
         soundFields.c_str());
     return 0;

@@ -46,7 +46,7 @@ int run(const std::vector<std::string>& args)
     std::unique_ptr<MMovie> movie = openBenchMovie(path, fps);
     if (!movie)
         return 1;
-    const double frame = fps > 0 ? 1.0 / fps : 1.0 / 30;
+    const double frame = benchFrameDuration(fps);
     HeadlessDisplay display(*movie);
     display.start();
     movie->gotoTime(movie->duration() / 2);

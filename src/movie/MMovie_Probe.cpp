@@ -1,6 +1,7 @@
 #include "movie/DisplayRotation.h"
 #include "movie/FFAudioTrack.h"
 #include "movie/FFVideoTrack.h"
+#include "movie/HeaderStreamInfo.h"
 #include "movie/MMovie.h"
 #include "movie/MovieLog.h"
 
@@ -135,7 +136,9 @@ bool MMovie::getMovieInfo(MovieInfo& info, const std::string& path, Error& error
     // read and decode half a second of every stream before the first picture.
     if (std::strcmp(context->iformat->name, "avi") == 0)
         context->fps_probe_size = 0;
-    if (avformat_find_stream_info(context.get(), nullptr) < 0) {
+    // The analysis decodes a picture of every camera only for its pixel format, which each
+    // decoded picture carries anyway.
+    if (!takeStreamInfoFromHeader(*context) && avformat_find_stream_info(context.get(), nullptr) < 0) {
         error = Error{kMMovieErrorDomain, kMMovieErrorNoStreamInfo, {}};
         return false;
     }

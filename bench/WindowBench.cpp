@@ -2,6 +2,8 @@
 // plays a recording in the real main window (run it under a display, e.g. xvfb-run) and
 // reports what the view showed, beside the same stretch played by the headless engine and by
 // ffplay and mpv when they are installed, each with the same N busy processes beside it.
+// With --opens N it only opens the recording N times and reports when each first picture was
+// on the screen (the first open of a process pays what later ones find ready: report both).
 #include "BaselinePlayer.h"
 #include "BenchApplication.h"
 #include "BenchMode.h"
@@ -23,8 +25,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 namespace {
+
+constexpr qint64 kFirstPictureWaitMs = 5000;
 
 struct WindowRun {
     long framesShown = 0;
@@ -32,6 +38,38 @@ struct WindowRun {
     double firstFrameMs = -1;
     double playedSeconds = 0;
 };
+
+// Milliseconds from the open request until the view shows a picture; -1 when none came.
+double openUntilFirstPicture(AppController& controller, const QString& path)
+{
+    QElapsedTimer clock;
+    clock.start();
+    if (!controller.openPathsFromSystem({path}) || !controller.movie())
+        return -1;
+    MMovieView& view = *controller.mainWindow()->movieView();
+    while (!view.shownImage() && clock.elapsed() < kFirstPictureWaitMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 1);
+    return view.shownImage() ? clock.nsecsElapsed() / 1e6 : -1;
+}
+
+int reportOpens(AppController& controller, const QString& path, int opens, int load)
+{
+    std::vector<double> times;
+    for (int i = 0; i < opens; ++i) {
+        times.push_back(openUntilFirstPicture(controller, path));
+        controller.closeMovie();
+        QCoreApplication::processEvents();
+    }
+    std::string list;
+    for (const double time : times)
+        list += (list.empty() ? "" : ",") + std::to_string(std::lround(time));
+    std::vector<double> sorted = times;
+    std::sort(sorted.begin(), sorted.end());
+    std::printf("{\"mode\":\"window-opens\",\"load\":%d,\"first_picture_ms\":[%s],\"min_ms\":%.0f,\"median_ms\":%.0f,"
+                "\"max_ms\":%.0f}\n",
+                load, list.c_str(), sorted.front(), sorted[sorted.size() / 2], sorted.back());
+    return sorted.front() < 0 ? 1 : 0;
+}
 
 WindowRun playInWindow(AppController& controller, const QString& path, double seconds)
 {
@@ -91,6 +129,8 @@ int run(const std::vector<std::string>& args)
         view.setVideoOutput(output);
 
     const BusyLoad busy(load);
+    if (const int opens = static_cast<int>(movieBenchOption(args, "--opens", 0)); opens > 0)
+        return reportOpens(controller, path, opens, load);
     const MovieBenchUsage before = MovieBenchUsage::self();
     const WindowRun window = playInWindow(controller, path, seconds);
     const MovieBenchUsage used = MovieBenchUsage::self() - before;
@@ -114,5 +154,5 @@ int run(const std::vector<std::string>& args)
     return 0;
 }
 
-const BenchMode mode("window", "FILE [--seconds S] [--load N] [--video-output auto|opengl|software]  play in the main window (needs a display)", run);
+const BenchMode mode("window", "FILE [--seconds S] [--load N] [--video-output auto|opengl|software] [--opens N]  play in the main window (needs a display)", run);
 } // namespace

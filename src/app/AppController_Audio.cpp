@@ -294,6 +294,10 @@ void AppController::autoenableAudioTracks()
     std::erase_if(_audioTrackIndexSet, [count](int index) { return index >= count; });
     if (_audioTrackIndexSet.empty() && count > 0)
         _audioTrackIndexSet = {0};
+    // Every movie opens with its first track on: enabling it again would only try the output a
+    // second time where the movie just found no device.
+    if (_audioTrackIndexSet == std::set<int>{0})
+        return;
     enableAudioTracksInIndexSet(_audioTrackIndexSet);
 }
 

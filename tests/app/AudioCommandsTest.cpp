@@ -70,13 +70,15 @@ public:
         const int count = trackCounts.value(url.fileName(), 1);
         for (int index = 0; index < count; ++index) {
             auto impl = std::make_shared<FakeAudioTrack>();
-            impl->mEnabled = index == 0;
+            impl->mEnabled = index == 0 && !firstTrackOff;
             info.audioTracks.push_back(std::make_unique<MTrack>(impl));
         }
         MMovie::setNamesForTracks(info.audioTracks, "Sound");
         return std::make_unique<SoundMovie>(url.toLocalFile().toStdString(), info);
     }
     QHash<QString, int> trackCounts;
+    // As the engine leaves it when the sound device would not open.
+    bool firstTrackOff = false;
     // Each movie made: its file and whether it was asked for digital output.
     QList<QPair<QString, bool>> opened;
 };
@@ -367,6 +369,17 @@ TEST_F(AudioCommandsTest, RememberedTracksHoldWithinASeries)
     ASSERT_EQ(items.size(), 1);
     EXPECT_EQ(items[0]->text(), "No Sound Track");
     controller->changeAudioTrack(-1);
+}
+
+// A movie that found no sound device opens with its first track off; the open leaves it so,
+// where enabling it again would only try the device a second time. Choosing it still does.
+TEST_F(AudioCommandsTest, OpeningLeavesATrackWithoutADeviceOff)
+{
+    factory.firstTrackOff = true;
+    SoundMovie* movie = open("inf0_20261215_091500_F_0001.avi", 2);
+    EXPECT_EQ(movie->enabledTracks(), (std::vector<bool>{false, false}));
+    controller->changeAudioTrack(0);
+    EXPECT_EQ(movie->enabledTracks(), (std::vector<bool>{true, false}));
 }
 
 TEST_F(AudioCommandsTest, DigitalOutputKeepsOneTrackAndAFixedVolume)

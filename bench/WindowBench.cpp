@@ -6,6 +6,7 @@
 // on the screen (the first open of a process pays what later ones find ready: report both).
 #include "BaselinePlayer.h"
 #include "BenchApplication.h"
+#include "BenchJson.h"
 #include "BenchMode.h"
 #include "BusyLoad.h"
 #include "MovieBenchUsage.h"
@@ -60,15 +61,11 @@ int reportOpens(AppController& controller, const QString& path, int opens, int l
         controller.closeMovie();
         QCoreApplication::processEvents();
     }
-    std::string list;
-    for (const double time : times)
-        list += (list.empty() ? "" : ",") + std::to_string(std::lround(time));
-    std::vector<double> sorted = times;
-    std::sort(sorted.begin(), sorted.end());
-    std::printf("{\"mode\":\"window-opens\",\"load\":%d,\"first_picture_ms\":[%s],\"min_ms\":%.0f,\"median_ms\":%.0f,"
+    const double fastest = movieBenchPercentile(times, 0);
+    std::printf("{\"mode\":\"window-opens\",\"load\":%d,\"first_picture_ms\":%s,\"min_ms\":%.0f,\"median_ms\":%.0f,"
                 "\"max_ms\":%.0f}\n",
-                load, list.c_str(), sorted.front(), sorted[sorted.size() / 2], sorted.back());
-    return sorted.front() < 0 ? 1 : 0;
+                load, jsonNumbers(times, 0).c_str(), fastest, movieBenchPercentile(times, 0.5), movieBenchPercentile(times, 1));
+    return fastest < 0 ? 1 : 0;
 }
 
 WindowRun playInWindow(AppController& controller, const QString& path, double seconds)

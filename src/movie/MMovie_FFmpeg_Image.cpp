@@ -92,7 +92,8 @@ MImageRef MMovie_FFmpeg::handOut(double hostTime, int& picturesTaken)
 // A seek's picture may be out before the command thread plays on: the wait counts from then.
 bool MMovie_FFmpeg::mayStartClock(FFVideoTrack& track, double hostTime)
 {
-    if (_command != static_cast<int>(Command::Play))
+    // Play that ended at the end of the file while held leaves the last pictures to show.
+    if (_command != static_cast<int>(Command::Play) && !_atEnd)
         return false;
     const ImageQueue& queue = track.imageQueue();
     if (!_startGate.mayStart(hostTime, queue.count(), track.isDrained() || !queue.hasRoom()))

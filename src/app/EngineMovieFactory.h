@@ -1,12 +1,13 @@
 #pragma once
 
 #include "app/MovieFactory.h"
+#include "movie/AudioSystemHold.h"
 
 class UserDefaults;
 
 // Probes a URL and builds the movie with our engine or with Qt Multimedia's player, in the
 // order the user's codec binding gives (our engine first without defaults); a file one of
-// them cannot open goes to the other.
+// them cannot open goes to the other. The sound system stays up while the factory lives.
 class EngineMovieFactory : public MovieFactory {
 public:
     explicit EngineMovieFactory(const UserDefaults* defaults = nullptr) : mDefaults(defaults) {}
@@ -15,4 +16,5 @@ public:
 
 private:
     const UserDefaults* mDefaults;
+    AudioSystemHold mAudioSystem;
 };

@@ -25,13 +25,8 @@ AudioOutput_SDL::~AudioOutput_SDL()
 bool AudioOutput_SDL::open(int preferredRate, RenderCallback render, std::string& message)
 {
     close();
-    // Left to itself SDL turns SIGTERM and SIGINT into events nobody reads, and the program
-    // would outlive them; the application handles them.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        message = SDL_GetError();
+    if (!startSubsystem(message))
         return false;
-    }
     _subsystemStarted = true;
     _render = std::move(render);
     SDL_AudioSpec wanted{};
@@ -73,8 +68,25 @@ void AudioOutput_SDL::close()
         SDL_CloseAudioDevice(_device);
     _device = 0;
     if (_subsystemStarted)
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        stopSubsystem();
     _subsystemStarted = false;
+}
+
+// Counted by SDL: it shuts down at the last stop.
+bool AudioOutput_SDL::startSubsystem(std::string& message)
+{
+    // Left to itself SDL turns SIGTERM and SIGINT into events nobody reads, and the program
+    // would outlive them; the application handles them.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0)
+        return true;
+    message = SDL_GetError();
+    return false;
+}
+
+void AudioOutput_SDL::stopSubsystem()
+{
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 void AudioOutput_SDL::renderThunk(void* self, uint8_t* stream, int length)

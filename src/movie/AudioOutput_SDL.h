@@ -3,6 +3,7 @@
 #include "movie/AudioOutput.h"
 
 #include <cstdint>
+#include <string>
 
 // The default output through SDL: PulseAudio, PipeWire or ALSA on a desktop; SDL's `dummy`
 // and `disk` drivers in tests.
@@ -16,6 +17,10 @@ public:
     void start() override;
     bool stop() override;
     void close() override;
+
+    // SDL's audio subsystem, counted: every start needs its stop.
+    static bool startSubsystem(std::string& message);
+    static void stopSubsystem();
 
 private:
     static void renderThunk(void* self, uint8_t* stream, int length);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/AfterFirstPicture.h"
 #include "app/MovieFactory.h"
 
 #include "dashcam/DashboardState.h"
@@ -450,6 +451,8 @@ private:
     // Each open and close starts a new generation; a load of an older one is dropped.
     int mSubtitleGeneration = 0;
     int mSubtitleLoadsRunning = 0;
+    // Reading subtitles, an embedded scan through the whole file, waits for the first picture.
+    AfterFirstPicture mAfterFirstPicture{std::chrono::seconds(1)};
     DashboardState mDashboard;
 
     std::unique_ptr<MovieNotificationBridge> mNotificationBridge;

@@ -270,7 +270,7 @@ bool AppController::openMovie(const QUrl& movieURL, const QList<QUrl>& subtitleU
     watchMovie();
     const bool sameSeries = !_lastPlayedMovieURL.isEmpty() && isSameSeries(_lastPlayedMovieURL.fileName(), movieURL.fileName());
     startMovieAudio(sameSeries);
-    loadSubtitles(movieURL, subtitleURLs, -1, sameSeries);
+    mAfterFirstPicture.defer([this, movieURL, subtitleURLs, sameSeries] { loadSubtitles(movieURL, subtitleURLs, -1, sameSeries); });
     if (_lastPlayedMovieURL != movieURL) {
         _lastPlayedMovieURL = movieURL;
         _lastPlayedMovieTime = 0;

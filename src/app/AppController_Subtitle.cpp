@@ -76,6 +76,7 @@ void AppController::initSubtitles()
     });
     // Items read meanwhile may fall at the paused picture's time.
     connect(mSubtitleLoading.get(), &SubtitleLoadingBridge::itemsRead, mMainWindow->movieView(), &MMovieView::currentTimeChanged);
+    connect(w.movieView(), &MMovieView::firstPictureTaken, this, [this] { mAfterFirstPicture.pictureShown(); });
 }
 
 void AppController::performSubtitleMenuItem(QAction* item)
@@ -120,6 +121,7 @@ void AppController::reopenSubtitles(int encoding)
 
 void AppController::closeSubtitles()
 {
+    mAfterFirstPicture.cancel();
     ++mSubtitleGeneration;
     std::set<std::string>& names = mSubtitleCommands->subtitleNameSet();
     names.clear();

@@ -171,10 +171,13 @@ bool MMovieView::pullImage()
     MImageRef next = mMovie->nextImage(MMovie::hostTime() + refreshInterval());
     if (!next || !next->isValid())
         return false;
-    if (!mImage)
-        logOpenStep("first picture taken");
+    const bool first = !mImage;
     mImage = std::move(next);
     ++mImageSerial;
+    if (first) {
+        logOpenStep("first picture taken");
+        emit firstPictureTaken();
+    }
     return true;
 }
 

@@ -168,6 +168,10 @@ public:
     // a movie or when the file cannot be written.
     QMimeData* captureDragData(bool alternate, QImage& image);
 
+signals:
+    // The first picture of the movie set last is taken for drawing.
+    void firstPictureTaken();
+
 protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

@@ -68,8 +68,10 @@ MImageRef MMovie_FFmpeg::handOut(double hostTime, int& picturesTaken)
             else if (!_clock->isDue(time, hostTime))
                 break;
             shown = queue.popFront();
-            _currentTime = time;
-            _atEnd = false;
+            // Play may end at the end of the file before the view took the last pictures:
+            // they still go out, late, and the movie stays at its end.
+            if (!_atEnd)
+                _currentTime = time;
             ++picturesTaken;
             if (!playing || _clock->movieTime(hostTime) - time < kSkipLateness)
                 break;

@@ -105,6 +105,41 @@ TEST(PlaybackTest, PlaysToTheEndThenRestartsFromTheBeginning)
     ASSERT_TRUE(player.waitForPicture(0, 0.5, shown.size()));
 }
 
+// Play that starts holds the clock until the decoder is ahead; at the end of the file the
+// command thread ends play once nothing moved for a while. A view that did not ask in that
+// time (a busy machine) still gets the last picture when it asks again, and the movie stays
+// at its end: play starts it from the beginning.
+TEST(PlaybackTest, PlayEndedWhileTheViewDidNotAskStillHandsOutTheLastPicture)
+{
+    enum class Start { PlayAfterPausedSeek, SeekWhilePlaying };
+    for (const Start start : {Start::PlayAfterPausedSeek, Start::SeekWhilePlaying}) {
+        SCOPED_TRACE(start == Start::PlayAfterPausedSeek ? "play after a paused seek" : "seek while playing");
+        Player player(TestMedia::get().camera);
+        MMovie& movie = *player.movie;
+        const float nearEnd = movie.duration() - 0.5f;
+        if (start == Start::PlayAfterPausedSeek) {
+            movie.gotoTime(nearEnd);
+            ASSERT_TRUE(player.waitForSeekPicture(nearEnd, 0));
+        } else {
+            movie.setRate(1.0f);
+            ASSERT_TRUE(player.waitForPicture(0.3, 99));
+        }
+        player.display->stop();
+        const size_t before = player.display->count();
+        if (start == Start::PlayAfterPausedSeek)
+            movie.setRate(1.0f);
+        else
+            movie.gotoTime(nearEnd);
+        ASSERT_TRUE(player.recorder.waitFor(MMovieNotification::End, 1, kWait)) << "play ended with no view asking";
+        player.display->start();
+        ASSERT_TRUE(player.waitForPicture(movie.duration() - kFrame - 0.001, movie.duration(), before));
+        EXPECT_EQ(movie.currentTime(), movie.duration()) << "the movie stays at its end";
+        const size_t atEnd = player.display->count();
+        movie.setRate(1.0f);
+        EXPECT_TRUE(player.waitForPicture(0, 0.5, atEnd)) << "play starts again from the beginning";
+    }
+}
+
 TEST(PlaybackTest, SeeksBeyondTheEndEndOnceAndRefusedOnesKeepThePosition)
 {
     Player player(TestMedia::get().camera);

@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QSvgRenderer>
+#include <QWindow>
 
 #include <cmath>
 
@@ -155,10 +156,12 @@ void MMovieView::updateRefreshTimer()
 
 // While playing: a refresh without a newer frame leaves the drawn picture as it is, and a
 // frame not drawn yet is not replaced: the next one waits for the next refresh. A view that
-// is not painted (a minimised window) keeps taking frames, so that time goes on.
+// is not painted keeps taking frames, so that time and the sound go on: a minimised window,
+// or one the window manager unmapped without minimising it (another workspace or tab).
 void MMovieView::refreshTick()
 {
-    const bool painted = isVisible() && !window()->isMinimized();
+    const QWindow* handle = window()->windowHandle();
+    const bool painted = isVisible() && !window()->isMinimized() && handle && handle->isExposed();
     if (mMovie && !(mPicturePending && painted) && pullImage()) {
         mPicturePending = true;
         redisplay();

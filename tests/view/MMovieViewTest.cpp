@@ -9,7 +9,11 @@ extern "C" {
 #include <libavutil/pixdesc.h>
 }
 
+#include <QGuiApplication>
 #include <QTest>
+#include <QWindow>
+
+#include <xcb/xcb.h>
 
 #include <functional>
 
@@ -310,6 +314,26 @@ TEST_P(MMovieViewTest, PausedMovieRedrawsOncePerTimeChangeAndPlayingOneFollowsTh
     calls = movie.calls;
     QTest::qWait(200);
     EXPECT_EQ(movie.calls, calls);
+}
+
+// A window manager may unmap a window without minimising it (another workspace, a tab behind
+// another): no paint comes, and a view waiting for one to take the next frame would hold the
+// movie, and the sound after a play or a seek, until the window is shown again.
+TEST_P(MMovieViewTest, PlayingViewKeepsTakingFramesWhileItsWindowIsUnmapped)
+{
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11)
+        GTEST_SKIP() << "needs an X11 session";
+    showMovie();
+    movie.playRate = 1;
+    view.playbackRateChanged();
+    xcb_unmap_window(x11->connection(), static_cast<xcb_window_t>(view.winId()));
+    xcb_flush(x11->connection());
+    QTRY_VERIFY_WITH_TIMEOUT(!view.windowHandle()->isExposed(), 5000);
+    ASSERT_TRUE(view.isVisible());
+    ASSERT_FALSE(view.isMinimized());
+    const int calls = movie.calls;
+    QTRY_VERIFY_WITH_TIMEOUT(movie.calls > calls + 5, 5000);
 }
 
 TEST_P(MMovieViewTest, MessageShowsForItsIntervalAndANewOneRestartsIt)

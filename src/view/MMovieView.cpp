@@ -149,7 +149,11 @@ void MMovieView::updateRefreshTimer()
         mRefreshTimer.stop();
         return;
     }
-    mRefreshTimer.setInterval(static_cast<int>(std::floor(refreshInterval() * 1000)));
+    // Setting the interval restarts a running timer: calls closer than a refresh apart
+    // would hold it back for good.
+    const int interval = static_cast<int>(std::floor(refreshInterval() * 1000));
+    if (mRefreshTimer.interval() != interval)
+        mRefreshTimer.setInterval(interval);
     if (!mRefreshTimer.isActive())
         mRefreshTimer.start();
 }

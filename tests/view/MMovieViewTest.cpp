@@ -307,6 +307,13 @@ TEST_P(MMovieViewTest, PausedMovieRedrawsOncePerTimeChangeAndPlayingOneFollowsTh
     view.playbackRateChanged();
     calls = movie.calls;
     QTRY_VERIFY_WITH_TIMEOUT(movie.calls > calls + 5, 2000);
+    // Rate notifications closer together than a refresh leave it running.
+    calls = movie.calls;
+    for (int i = 0; i < 30; ++i) {
+        view.playbackRateChanged();
+        QTest::qWait(5);
+    }
+    EXPECT_GT(movie.calls, calls + 2);
 
     movie.playRate = 0;
     view.playbackRateChanged();

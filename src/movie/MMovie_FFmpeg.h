@@ -185,6 +185,8 @@ private:
     // The next picture decoded goes out at once and re-bases the clock; nothing is on the
     // screen at the open either.
     std::atomic<bool> _rebasePending = true;
+    // No picture of the main track decoded since the open or the last seek.
+    std::atomic<bool> _awaitingPicture = true;
     std::atomic<bool> _fileEnded = false;
     std::atomic<bool> _movieEndNotificationPosted = false;
     std::atomic<bool> _atEnd = false;

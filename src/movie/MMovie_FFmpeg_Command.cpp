@@ -19,6 +19,9 @@ constexpr milliseconds kPlayPoll{10};
 constexpr milliseconds kSeekPoll{3};
 // At the end of the file, a drain that makes no progress for this long is over.
 constexpr auto kDrainStall = std::chrono::seconds(1);
+// Until the first picture after the open or a seek is decoded, reading stays this few packets
+// ahead of the decoder: reading further only takes the processor from decoding it.
+constexpr unsigned kPacketsAheadOfFirstPicture = 8;
 // The longest a seek past the indexed part waits for the indexer.
 constexpr auto kIndexerWait = std::chrono::seconds(2);
 } // namespace
@@ -269,6 +272,7 @@ bool MMovie_FFmpeg::emptyQueues(bool showFirstPicture)
         return false;
     clearAVData();
     _rebasePending = showFirstPicture;
+    _awaitingPicture = showFirstPicture;
     if (showFirstPicture)
         _startGate.hold();
     _playLock->unlock();
@@ -287,8 +291,9 @@ void MMovie_FFmpeg::clearAVData()
 
 MMovie_FFmpeg::ReadResult MMovie_FFmpeg::readFrame()
 {
+    const unsigned room = _awaitingPicture ? kPacketsAheadOfFirstPicture : FFVideoTrack::kPacketQueueCapacity;
     for (const auto& video : _videoEngineTracks)
-        if (video->isEnabled() && video->isQueueFull())
+        if (video->isEnabled() && (video->isQueueFull() || video->packetQueue().count() >= room))
             return ReadResult::QueueFull;
     int result;
     {
@@ -319,6 +324,7 @@ bool MMovie_FFmpeg::videoTrackDecodedTime(FFVideoTrack& track, double time)
 {
     if (&track != _mainVideoTrack.load())
         return false;
+    _awaitingPicture = false;
     if (_seeking)
         _seekComplete = true;
     _lastDecodedTime = time;

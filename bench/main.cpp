@@ -1,5 +1,7 @@
 #include "BenchMode.h"
 
+#include "app/QuietTraces.h"
+
 #include <QApplication>
 #include <cstdio>
 
@@ -38,6 +40,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    quietTraces();
     const std::vector<std::string> args(argv + 2, argv + argc);
     return registry().at(argv[1])->run(args);
 }

@@ -1,9 +1,9 @@
 #include "app/AppController.h"
 #include "app/EngineMovieFactory.h"
+#include "app/QuietTraces.h"
 #include "app/TerminationSignals.h"
 #include "dashcam/ExportCommand.h"
 #include "dashcam/SplitCommand.h"
-#include "movie/MovieLog.h"
 #include "prefs/UserDefaults.h"
 #include "ui/MainWindow.h"
 
@@ -11,19 +11,11 @@
 #include <QCommandLineParser>
 #include <QFileInfo>
 #include <QIcon>
-#include <QLoggingCategory>
 #include <QTextStream>
 
 #include <cstring>
 
 namespace {
-Q_LOGGING_CATEGORY(lcMovie, "dashview.movie", QtWarningMsg)
-
-void forwardMovieTrace(const char* line)
-{
-    qCInfo(lcMovie, "%s", line);
-}
-
 // Reads the command line; an export request is answered without a window.
 struct CommandLine {
     QStringList paths;
@@ -46,13 +38,6 @@ CommandLine parseCommandLine(const QApplication& app)
     for (const QString& argument : parser.positionalArguments())
         commandLine.paths << QFileInfo(argument).absoluteFilePath();
     return commandLine;
-}
-// Traces stay off unless QT_LOGGING_RULES asks for them: a normal run prints real warnings only.
-void quietTraces()
-{
-    QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false\ndefault.info=false\n"
-                                                    "dashview.*.debug=false\ndashview.*.info=false"));
-    setMovieLogSink(forwardMovieTrace);
 }
 
 int runExport(int argc, char** argv)

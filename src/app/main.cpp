@@ -6,6 +6,7 @@
 #include "dashcam/SplitCommand.h"
 #include "prefs/UserDefaults.h"
 #include "ui/MainWindow.h"
+#include "view/VideoOutput.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -69,8 +70,11 @@ int main(int argc, char** argv)
     if (argc > 1 && std::strcmp(argv[1], "split") == 0)
         return runSplit(argc, argv);
     // The movie view's OpenGL picture keeps its context and textures when it moves to the
-    // full-screen window and back.
-    QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // full-screen window and back. Qt makes the shared context as it starts, loading the
+    // graphics driver: only where the picture may go through OpenGL (a software rasterizer
+    // took 140 ms of the start here).
+    if (VideoOutput::mayChooseOpenGL(UserDefaults().stringForKey(QStringLiteral("VideoOutput"))))
+        QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     quietTraces();
     // SIGTERM and SIGINT end the program as Quit does, once the event loop runs.

@@ -7,17 +7,24 @@
 
 VideoOutput::Choice VideoOutput::choose(const QString& preference)
 {
-    const QString wanted = preference.trimmed().toLower();
-    const bool forced = wanted == QLatin1String("opengl");
-    // Without a render node there is no graphics driver, and asking OpenGL would only load
-    // the software rasterizer for nothing.
-    if (wanted == QLatin1String("software") || (!forced && !hasRenderNode()))
+    if (!mayChooseOpenGL(preference))
         return {Kind::Software, {}};
+    const bool forced = preference.trimmed().toLower() == QLatin1String("opengl");
     Choice choice;
     choice.renderer = openGLRenderer();
     if (!choice.renderer.isEmpty() && (forced || !isSoftwareRasterizer(choice.renderer)))
         choice.kind = Kind::OpenGL;
     return choice;
+}
+
+// Without a render node there is no graphics driver, and asking OpenGL would only load the
+// software rasterizer for nothing.
+bool VideoOutput::mayChooseOpenGL(const QString& preference)
+{
+    const QString wanted = preference.trimmed().toLower();
+    if (wanted == QLatin1String("opengl"))
+        return true;
+    return wanted != QLatin1String("software") && hasRenderNode();
 }
 
 bool VideoOutput::hasRenderNode()

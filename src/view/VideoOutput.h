@@ -19,6 +19,9 @@ public:
     // "opengl" and "software" force an output (OpenGL only when a context can be made);
     // anything else picks by the renderer.
     static Choice choose(const QString& preference);
+    // Whether the preference may end with OpenGL (forced, or picked where a graphics driver
+    // is), decided without loading any OpenGL.
+    static bool mayChooseOpenGL(const QString& preference);
     // A graphics driver's render node exists (/dev/dri/renderD*).
     static bool hasRenderNode();
     // llvmpipe, softpipe and swrast draw on the CPU.

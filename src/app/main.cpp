@@ -69,11 +69,13 @@ int main(int argc, char** argv)
         return runExport(argc, argv);
     if (argc > 1 && std::strcmp(argv[1], "split") == 0)
         return runSplit(argc, argv);
+    UserDefaults defaults;
+    defaults.registerPelkarDefaults();
     // The movie view's OpenGL picture keeps its context and textures when it moves to the
     // full-screen window and back. Qt makes the shared context as it starts, loading the
     // graphics driver: only where the picture may go through OpenGL (a software rasterizer
     // took 140 ms of the start here).
-    if (VideoOutput::mayChooseOpenGL(UserDefaults().stringForKey(QStringLiteral("VideoOutput"))))
+    if (VideoOutput::mayChooseOpenGL(defaults.stringForKey(QStringLiteral("VideoOutput"))))
         QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     quietTraces();
@@ -87,8 +89,6 @@ int main(int argc, char** argv)
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/logo.svg")));
     const CommandLine commandLine = parseCommandLine(app);
 
-    UserDefaults defaults;
-    defaults.registerPelkarDefaults();
     QApplication::setQuitOnLastWindowClosed(defaults.boolForKey(QStringLiteral("QuitWhenWindowClose")));
     EngineMovieFactory movieFactory(&defaults);
     AppController controller(defaults, movieFactory);

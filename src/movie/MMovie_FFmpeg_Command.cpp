@@ -291,10 +291,13 @@ void MMovie_FFmpeg::clearAVData()
 
 MMovie_FFmpeg::ReadResult MMovie_FFmpeg::readFrame()
 {
-    const unsigned room = _awaitingPicture ? kPacketsAheadOfFirstPicture : FFVideoTrack::kPacketQueueCapacity;
-    for (const auto& video : _videoEngineTracks)
-        if (video->isEnabled() && (video->isQueueFull() || video->packetQueue().count() >= room))
+    const bool awaitingPicture = _awaitingPicture;
+    for (const auto& video : _videoEngineTracks) {
+        if (!video->isEnabled())
+            continue;
+        if (video->isQueueFull() || (awaitingPicture && video->packetQueue().count() >= kPacketsAheadOfFirstPicture))
             return ReadResult::QueueFull;
+    }
     int result;
     {
         std::lock_guard guard(_frameReadMutex);

@@ -13,6 +13,28 @@ function(dashview_library name)
   add_library(dashview_${name} STATIC ${sources})
   target_include_directories(dashview_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(dashview_${name} PUBLIC ${ARG_DEPS})
+  if("Qt6::Widgets" IN_LIST ARG_DEPS)
+    dashview_precompile(dashview_${name} ${DASHVIEW_PCH_STD} ${DASHVIEW_PCH_QT} ${DASHVIEW_PCH_WIDGETS})
+  elseif(ARG_DEPS MATCHES "Qt6::")
+    dashview_precompile(dashview_${name} ${DASHVIEW_PCH_STD} ${DASHVIEW_PCH_QT})
+  else()
+    dashview_precompile(dashview_${name} ${DASHVIEW_PCH_STD})
+  endif()
+endfunction()
+
+# Headers that most sources of a kind include. Parsing them took most of each compile: a Qt
+# or GoogleTest source spent seconds in them before its own first line.
+set(DASHVIEW_PCH_STD <algorithm> <atomic> <chrono> <cmath> <cstdint> <cstring> <functional> <map> <memory>
+  <mutex> <optional> <string> <string_view> <thread> <vector>)
+set(DASHVIEW_PCH_QT <QByteArray> <QDebug> <QDir> <QFile> <QFileInfo> <QLoggingCategory> <QObject> <QString>
+  <QStringList> <QTimer> <QUrl>)
+set(DASHVIEW_PCH_WIDGETS <QAction> <QApplication> <QImage> <QLabel> <QMenu> <QMessageBox> <QPainter>
+  <QPushButton> <QScreen> <QSlider> <QToolButton> <QVBoxLayout> <QWidget>)
+
+function(dashview_precompile target)
+  if(DASHVIEW_PCH)
+    target_precompile_headers(${target} PRIVATE ${ARGN})
+  endif()
 endfunction()
 
 # One GoogleTest executable per test folder. QT tests get a QApplication on Qt's offscreen
@@ -25,8 +47,18 @@ function(dashview_test name)
   endif()
   add_executable(test_${name} ${sources})
   target_link_libraries(test_${name} PRIVATE ${ARG_DEPS} dashview_testsupport GTest::gtest GTest::gmock)
-  if(ARG_GL OR ARG_QT)
-    target_compile_options(test_${name} PRIVATE -include ${PROJECT_SOURCE_DIR}/tests/support/QtWaitsInGTest.h)
+  # Line tables are all a failing test's backtrace needs; full debug information of the test
+  # macros' expansions cost a third of each test's compile.
+  target_compile_options(test_${name} PRIVATE -g1)
+  # Qt tests get the waits header first; with precompiled headers it leads the precompiled set.
+  set(waits ${PROJECT_SOURCE_DIR}/tests/support/QtWaitsInGTest.h)
+  if((ARG_GL OR ARG_QT) AND DASHVIEW_PCH)
+    dashview_precompile(test_${name} ${waits} <gmock/gmock.h> ${DASHVIEW_PCH_STD} ${DASHVIEW_PCH_QT}
+      ${DASHVIEW_PCH_WIDGETS} <QSignalSpy>)
+  elseif(ARG_GL OR ARG_QT)
+    target_compile_options(test_${name} PRIVATE -include ${waits})
+  else()
+    dashview_precompile(test_${name} <gtest/gtest.h> <gmock/gmock.h> ${DASHVIEW_PCH_STD})
   endif()
   if(ARG_GL)
     target_link_libraries(test_${name} PRIVATE dashview_testmain_gl)

@@ -67,10 +67,6 @@ function(dashview_test name)
   else()
     target_link_libraries(test_${name} PRIVATE dashview_testmain)
   endif()
-  # GL tests share one X server, whose keyboard focus is global: they take turns.
-  set(properties TIMEOUT 600)
-  if(ARG_GL)
-    list(APPEND properties RESOURCE_LOCK x_display)
-  endif()
-  gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 PROPERTIES ${properties})
+  # GL tests take an X server of their own as they start (tests/support/TestDisplay.h).
+  gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 600)
 endfunction()

@@ -1,3 +1,4 @@
+#include "TestDisplay.h"
 #include "TestEnvironment.h"
 
 #include <QApplication>
@@ -8,6 +9,8 @@
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
+    if (!DASHVIEW_TEST_OFFSCREEN && !testing::GTEST_FLAG(list_tests))
+        claimTestDisplay();
     setUpTestEnvironment(DASHVIEW_TEST_OFFSCREEN != 0);
     // As the application runs.
     QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);

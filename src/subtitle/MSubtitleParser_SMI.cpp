@@ -297,19 +297,18 @@ SubtitleText MSubtitleParser_SMI::parseSubtitleString(std::string_view segment) 
             break;
         tags.push_back(tag);
     }
-    // From the back, so that earlier offsets stay valid. A last BR goes without a trace.
+    // From the back, so that earlier offsets stay valid. A BR at the end leaves a line end
+    // that the final trim removes.
     for (size_t i = tags.size(); i-- > 0;) {
         if (tags[i].code != kBR)
             continue;
-        if (i + 1 == tags.size()) {
-            text.erase(tags[i].start, tags[i].end - tags[i].start);
-            continue;
-        }
         size_t start = tags[i].start;
         while (start > 0 && (text[start - 1] == ' ' || text[start - 1] == '\t'))
             --start;
-        text.erase(start, tags[i].end - start);
-        text.insert(start, 1, '\n');
+        size_t end = tags[i].end;
+        while (end < text.size() && (text[end] == ' ' || text[end] == '\t'))
+            ++end;
+        text.replace(start, end - start, 1, '\n');
     }
     // A non-breaking space is a blank, so a segment of only "&nbsp;" is empty.
     Scan::replaceAll(text, "&nbsp;", " ");

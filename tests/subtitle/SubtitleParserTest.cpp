@@ -69,6 +69,16 @@ TEST(SamiParserTest, LineEndsBecomeBreaksOrBlanks)
     options.replaceNewLineWithBR = false;
     MSubtitleParser_SMI withBlanks("x.smi");
     EXPECT_EQ(onlyTrack(withBlanks, text, options), (std::vector<ItemView>{{0, 1, "one two"}}));
+
+    // A BR breaks the line whichever way line ends go, also as the segment's only tag.
+    const char* broken = "<SYNC Start=0><P>This is a comment.<br> This is a second comment.\n<SYNC Start=1000><P>&nbsp;";
+    for (const bool replace : {true, false}) {
+        options.replaceNewLineWithBR = replace;
+        MSubtitleParser_SMI parser("x.smi");
+        EXPECT_EQ(onlyTrack(parser, broken, options),
+                  (std::vector<ItemView>{{0, 1, "This is a comment.\nThis is a second comment."}}))
+            << "replaceNewLineWithBR " << replace;
+    }
 }
 
 TEST(SamiParserTest, StyleBlockNamesTracksAndEachLanguageGetsOne)

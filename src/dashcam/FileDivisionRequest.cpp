@@ -14,8 +14,14 @@ FileDivisionRequest withProblem(FileDivisionRequest request, FileDivisionRequest
 
 QString checkInput(const QString& path, MediaStreams& streams)
 {
-    if (!QFileInfo(path).isFile())
+    const QFileInfo info(path);
+    if (!info.exists())
         return QStringLiteral("%1: no such file").arg(path);
+    if (info.isDir())
+        return QStringLiteral("%1 is a folder").arg(path);
+    // A device or a pipe would never end the probe.
+    if (!info.isFile())
+        return QStringLiteral("%1 is not a regular file").arg(path);
     QString reason;
     std::optional<MediaStreams> probed = MediaStreams::probe(path, &reason);
     if (!probed)

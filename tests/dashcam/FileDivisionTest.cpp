@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <optional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -178,12 +179,17 @@ TEST_F(SplitCommandTest, FailuresLeaveNoOutputAndSayWhy)
     };
     TempDir work;
     const std::filesystem::path aFile = work.write("a-file", "x");
+    const std::filesystem::path fifo = work.path() / "fifo.avi";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     const Case cases[] = {
         { "missing tool", "", args(), "ffmpeg was not found on PATH" },
         { "unwritable folder", nullptr, { qpath(recording()), "-o", "/proc" }, "/proc" },
         { "folder is a file", nullptr, { qpath(recording()), "-o", qpath(aFile) }, "is not a folder" },
         { "one camera", nullptr, { qpath(sRecordings->oneCamera), "-o", qpath(mOut.path()) }, "holds 1 video and 1 audio streams" },
         { "no such recording", nullptr, { qpath(mOut.path() / "none.avi"), "-o", qpath(mOut.path()) }, "no such file" },
+        { "a folder as recording", nullptr, { qpath(work.path()), "-o", qpath(mOut.path()) }, "is a folder" },
+        { "a device as recording", nullptr, { "/dev/zero", "-o", qpath(mOut.path()) }, "/dev/zero is not a regular file" },
+        { "a FIFO as recording", nullptr, { qpath(fifo), "-o", qpath(mOut.path()) }, "fifo.avi is not a regular file" },
         { "tool fails", FakeFFmpeg::kFailing, args(), "Error writing trailer: No space left on device" },
         { "tool claims success", FakeFFmpeg::kLying, args(), "cannot be read" },
     };

@@ -154,6 +154,8 @@ void AppController::connectControls()
             [this](const QModelIndex& index) { doubleClickTableViewRow(index.row()); });
     // Quit ends the program even where closing the window would not (QuitWhenWindowClose).
     connect(w.mActQuit, &QAction::triggered, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    // The screen modes' covering window is the active one there.
+    w.mActQuit->setShortcutContext(Qt::ApplicationShortcut);
     connect(w.mActHideWindow, &QAction::triggered, &w, &MainWindow::showMinimized);
     connect(w.mActHelp, &QAction::triggered, this, [this] { mHelpWindows->showHelp(); });
     connect(w.mActAbout, &QAction::triggered, this, [this] { mHelpWindows->showAbout(); });

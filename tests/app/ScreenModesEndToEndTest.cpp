@@ -12,11 +12,13 @@
 #include "SampleRecording.h"
 #include "TempDir.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QDir>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
@@ -176,6 +178,36 @@ TEST_F(ScreenModesEndToEndTest, FullScreenAndDesktopBackgroundRoundTripsWhilePla
     expectViewBackInPlace();
     recordSecondAfter("missedLeavingDesktopBackground", backgroundLeftAt);
     EXPECT_NE(controller->movie()->rate(), 0.0f);
+}
+
+TEST_F(ScreenModesEndToEndTest, CtrlQQuitsInEveryScreenMode)
+{
+    defaults->setBool("FullNavUse", true);
+    defaults->setString("FullNavPath", QString::fromStdString((folder.path() / "card").string()));
+    QSignalSpy quits(window().mActQuit, &QAction::triggered);
+    struct Mode {
+        const char* name;
+        void (AppController::*toggle)();
+    };
+    const Mode modes[] = {
+        {"full screen", &AppController::fullScreenAction},
+        {"desktop background", &AppController::desktopBackgroundAction},
+        {"full-screen navigation", &AppController::fullNavigationAction},
+    };
+    for (const Mode& mode : modes) {
+        SCOPED_TRACE(mode.name);
+        (*controller.*mode.toggle)();
+        ASSERT_NE(controller->fullScreener(), nullptr);
+        QWidget* full = controller->fullScreener()->fullWindow();
+        full->activateWindow();
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), full, 3000);
+        const int before = int(quits.count());
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : full, Qt::Key_Q, Qt::ControlModifier);
+        EXPECT_EQ(quits.count(), before + 1);
+        (*controller.*mode.toggle)();
+        EXPECT_EQ(controller->fullScreener(), nullptr);
+    }
 }
 
 } // namespace

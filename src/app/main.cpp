@@ -1,5 +1,6 @@
 #include "app/AppController.h"
 #include "app/EngineMovieFactory.h"
+#include "app/LibraryLeakSuppressions.h"
 #include "app/QuietTraces.h"
 #include "app/TerminationSignals.h"
 #include "dashcam/ExportCommand.h"

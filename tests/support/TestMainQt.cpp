@@ -1,5 +1,6 @@
 #include "TestDisplay.h"
 #include "TestEnvironment.h"
+#include "app/LibraryLeakSuppressions.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>

@@ -148,5 +148,9 @@ int main(int argc, char** argv)
     }
     SubtitleLoadingRegistry::shared().waitAll();
     printTracks(tracks);
+    for (const auto& track : tracks.value_or(SubtitleTracks{}))
+        if (track->wasCut())
+            std::fprintf(stderr, "subtitle-dump: %s is larger than a subtitle track can be: only its first part was read\n",
+                         track->UIName().c_str());
     return 0;
 }

@@ -14,10 +14,13 @@
 #include "view/MMovieView.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QFutureWatcher>
 #include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
 
 Q_LOGGING_CATEGORY(lcSubtitle, "dashview.subtitle", QtWarningMsg)
 
@@ -61,6 +64,13 @@ LoadedSubtitles loadSubtitleTracks(const SubtitleLoader& loader, bool embedded, 
     return loaded;
 }
 
+// A file past a track's limits loads up to them; the user is told that the rest is missing.
+void tellIfCut(const SubtitleTracks& tracks, MMovieView& view)
+{
+    if (std::any_of(tracks.begin(), tracks.end(), [](const auto& track) { return track->wasCut(); }))
+        view.setMessage(QCoreApplication::translate("AppController", "Subtitle too large: only its first part is shown"));
+}
+
 } // namespace
 
 void AppController::initSubtitles()
@@ -76,6 +86,8 @@ void AppController::initSubtitles()
     });
     // Items read meanwhile may fall at the paused picture's time.
     connect(mSubtitleLoading.get(), &SubtitleLoadingBridge::itemsRead, mMainWindow->movieView(), &MMovieView::currentTimeChanged);
+    connect(mSubtitleLoading.get(), &SubtitleLoadingBridge::didLoad, this,
+            [this] { tellIfCut(mSubtitleCommands->subtitles(), *mMainWindow->movieView()); });
     connect(w.movieView(), &MMovieView::firstPictureTaken, this, [this] { mAfterFirstPicture.pictureShown(); });
 }
 
@@ -177,6 +189,8 @@ void AppController::loadSubtitles(const QUrl& movieURL, const QList<QUrl>& subti
             mMainWindow->movieView()->setMessage(tr("No Subtitle"));
         else if (loaded.files == LoadedSubtitles::Files::unreadable)
             mMainWindow->movieView()->setMessage(tr("Cannot Read Subtitle") + QLatin1Char(' ') + tr("Reopen with other encodings"));
+        else
+            tellIfCut(loaded.tracks, *mMainWindow->movieView());
     });
     // The job holds no reference to the controller: it may outlive it (the watcher then
     // goes with the controller and the result is dropped).

@@ -1,5 +1,7 @@
 #include "subtitle/MSubtitle.h"
 
+#include "subtitle/SubtitleLimits.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -85,47 +87,78 @@ void MSubtitle::setEnabled(bool enabled)
 bool MSubtitle::isEmpty() const
 {
     std::lock_guard lock(_itemsLock);
+    settleCuesLocked();
     return _items.empty();
 }
 
 int MSubtitle::itemCount()
 {
     std::lock_guard lock(_itemsLock);
+    settleCuesLocked();
     return static_cast<int>(_items.size());
 }
 
 float MSubtitle::beginTime() const
 {
     std::lock_guard lock(_itemsLock);
+    settleCuesLocked();
     return _items.empty() ? 0 : _items.front()->beginTime();
 }
 
 float MSubtitle::endTime() const
 {
     std::lock_guard lock(_itemsLock);
+    settleCuesLocked();
     return _items.empty() ? 0 : _items.back()->endTime();
 }
 
 std::vector<MSubtitle::ItemPtr> MSubtitle::items() const
 {
     std::lock_guard lock(_itemsLock);
+    settleCuesLocked();
     return _items;
 }
 
-void MSubtitle::insertItem(size_t position, SubtitleText string, float beginTime, float endTime)
+bool MSubtitle::spendLocked(size_t bytes, size_t items) const
 {
+    if (_full)
+        return false;
+    if (_spent + bytes > SubtitleLimits::kTrackText || _items.size() + items > SubtitleLimits::kTrackItems) {
+        _full = true;
+        _cut = true;
+        return false;
+    }
+    _spent += bytes;
+    return true;
+}
+
+bool MSubtitle::insertItemLocked(size_t position, SubtitleText string, float beginTime, float endTime) const
+{
+    if (!spendLocked(string.text.size() + 1, 1))
+        return false;
     _items.insert(_items.begin() + static_cast<std::ptrdiff_t>(position),
                   std::make_shared<MSubtitleItem>(std::move(string), beginTime, endTime));
+    return true;
+}
+
+bool MSubtitle::appendLocked(MSubtitleItem& item, const SubtitleText& line) const
+{
+    if (!spendLocked(line.text.size() + 1, 0))
+        return false;
+    item.joinLine(line);
+    return true;
 }
 
 void MSubtitle::addString(const SubtitleText& string, float time, std::string_view joiner)
 {
     std::lock_guard lock(_itemsLock);
+    settleCuesLocked();
+    _hasLooseItems = true;
     size_t position = 0;
     for (size_t i = _items.size(); i-- > 0;) {
         MSubtitleItem& item = *_items[i];
         if (item.beginTime() == time) {
-            if (!string.empty()) {
+            if (!string.empty() && spendLocked(joiner.size() + string.text.size(), 0)) {
                 if (!item.string().empty())
                     item.appendString(SubtitleText(std::string(joiner)));
                 item.appendString(string);
@@ -140,31 +173,50 @@ void MSubtitle::addString(const SubtitleText& string, float time, std::string_vi
         }
     }
     if (!string.empty())
-        insertItem(position, string, time, -1);
+        insertItemLocked(position, string, time, -1);
 }
 
-namespace {
-
-SubtitleText joined(const SubtitleText& first, const SubtitleText& second)
-{
-    SubtitleText text = first;
-    text.append("\n");
-    text.append(second);
-    return text;
-}
-
-} // namespace
-
-// Works as a loop rather than recursively: each pass either inserts and stops, or moves the
-// begin forward to the next item boundary.
 void MSubtitle::addString(const SubtitleText& string, float beginTime, float endTime)
 {
     std::lock_guard lock(_itemsLock);
+    if (endTime >= 0 && endTime <= beginTime)
+        return;
+    if (endTime >= 0) {
+        if (!_full)
+            _pendingCues.push_back({string, beginTime, endTime});
+        return;
+    }
+    settleCuesLocked();
+    _hasLooseItems = true;
+    insertCueLocked(string, beginTime, endTime);
+}
+
+void MSubtitle::settleCuesLocked() const
+{
+    if (_pendingCues.empty())
+        return;
+    const std::vector<SubtitleCue> cues = std::move(_pendingCues);
+    _pendingCues.clear();
+    const auto afterItems = [this](const SubtitleCue& cue) { return cue.begin >= _items.back()->endTime(); };
+    const bool sweepable = _items.empty() || (_items.back()->endTime() >= 0 && std::all_of(cues.begin(), cues.end(), afterItems));
+    if (_hasLooseItems || !sweepable) {
+        for (const SubtitleCue& cue : cues)
+            insertCueLocked(cue.text, cue.begin, cue.end);
+        return;
+    }
+    SubtitleCueSweep::sweep(cues, [this](SubtitleCue&& item) {
+        return insertItemLocked(_items.size(), std::move(item.text), item.begin, item.end);
+    });
+}
+
+// Works as a loop rather than recursively: each pass either inserts and stops, or moves the
+// begin forward to the next item boundary. Each pass is paid for, so that a cue reaching over
+// many items stops at the track's limit.
+void MSubtitle::insertCueLocked(const SubtitleText& string, float beginTime, float endTime) const
+{
     float b = beginTime;
     float e = endTime;
-    if (e >= 0 && e <= b)
-        return;
-    while (true) {
+    while (spendLocked(1, 0)) {
         auto after = std::upper_bound(_items.begin(), _items.end(), b,
                                       [](float t, const ItemPtr& item) { return t < item->beginTime(); });
         const size_t next = static_cast<size_t>(after - _items.begin());
@@ -172,17 +224,21 @@ void MSubtitle::addString(const SubtitleText& string, float beginTime, float end
             // Before every item: the part that reaches into the first item joins it.
             if (!_items.empty() && e >= 0 && e > _items.front()->beginTime()) {
                 const float firstBegin = _items.front()->beginTime();
-                insertItem(0, string, b, firstBegin);
+                if (!insertItemLocked(0, string, b, firstBegin))
+                    return;
                 b = firstBegin;
                 continue;
             }
-            insertItem(0, string, b, e);
+            insertItemLocked(0, string, b, e);
             return;
         }
         MSubtitleItem& p = *_items[next - 1];
         if (p.endTime() < 0 && p.beginTime() == b) {
             // An open item of the same begin: one subtitle of several lines.
-            p.appendString(p.string().empty() ? string : joined({}, string));
+            if (p.string().empty())
+                p.appendString(string);
+            else
+                appendLocked(p, string);
             if (e >= 0)
                 p.setEndTime(e);
             return;
@@ -192,33 +248,36 @@ void MSubtitle::addString(const SubtitleText& string, float beginTime, float end
             // item joins it, so nothing overlaps.
             if (next < _items.size() && e >= 0 && e > _items[next]->beginTime()) {
                 const float nextBegin = _items[next]->beginTime();
-                insertItem(next, string, b, nextBegin);
+                if (!insertItemLocked(next, string, b, nextBegin))
+                    return;
                 b = nextBegin;
                 continue;
             }
-            insertItem(next, string, b, e);
+            insertItemLocked(next, string, b, e);
             return;
         }
         if (e < 0)
             e = p.endTime();
         if (p.beginTime() < b) {
-            const float oldBegin = p.beginTime();
-            const SubtitleText head = p.string();
+            if (!insertItemLocked(next - 1, p.string(), p.beginTime(), b))
+                return;
             p.setBeginTime(b);
-            insertItem(next - 1, head, oldBegin, b);
             continue;
         }
         if (p.endTime() == e) {
-            p.appendString(joined({}, string));
+            appendLocked(p, string);
             return;
         }
         if (p.endTime() > e) {
-            const SubtitleText both = joined(p.string(), string);
+            SubtitleText both = p.string();
+            SubtitleCueSweep::joinLine(both, string);
+            if (!insertItemLocked(next - 1, std::move(both), b, e))
+                return;
             p.setBeginTime(e);
-            insertItem(next - 1, both, b, e);
             return;
         }
-        p.appendString(joined({}, string));
+        if (!appendLocked(p, string))
+            return;
         b = p.endTime();
     }
 }
@@ -226,6 +285,10 @@ void MSubtitle::addString(const SubtitleText& string, float beginTime, float end
 void MSubtitle::addImage(SubtitleImagePtr image, float beginTime, float endTime)
 {
     std::lock_guard lock(_itemsLock);
+    settleCuesLocked();
+    _hasLooseItems = true;
+    if (!spendLocked(0, 1))
+        return;
     // Pictures may come out of order (a unit's own start command); the list stays sorted.
     const auto after = std::upper_bound(_items.begin(), _items.end(), beginTime,
                                         [](float t, const ItemPtr& item) { return t < item->beginTime(); });
@@ -235,6 +298,7 @@ void MSubtitle::addImage(SubtitleImagePtr image, float beginTime, float endTime)
 void MSubtitle::checkEndTimes()
 {
     std::lock_guard lock(_itemsLock);
+    settleCuesLocked();
     for (size_t i = 0; i < _items.size(); ++i) {
         MSubtitleItem& item = *_items[i];
         if (item.endTime() >= 0)
@@ -251,6 +315,7 @@ int MSubtitle::indexAtTime(float time, int direction)
 
 int MSubtitle::indexAtTimeLocked(float t, int direction)
 {
+    settleCuesLocked();
     const int n = static_cast<int>(_items.size());
     int i = std::max(_indexCache.load(), 0);
     int result;
@@ -291,6 +356,7 @@ MSubtitle::ItemPtr MSubtitle::itemAtTime(float time, int direction)
 std::optional<float> MSubtitle::prevSubtitleTime(float time)
 {
     std::lock_guard lock(_itemsLock);
+    settleCuesLocked();
     if (_items.empty())
         return std::nullopt;
     const int index = std::max(indexAtTimeLocked(time, -1), 0);
@@ -300,6 +366,7 @@ std::optional<float> MSubtitle::prevSubtitleTime(float time)
 std::optional<float> MSubtitle::nextSubtitleTime(float time)
 {
     std::lock_guard lock(_itemsLock);
+    settleCuesLocked();
     if (_items.empty())
         return std::nullopt;
     int index = indexAtTimeLocked(time, +1);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "subtitle/MSubtitleItem.h"
+#include "subtitle/SubtitleCueSweep.h"
 #include "subtitle/SubtitleNames.h"
 #include "subtitle/SubtitleRenderWindow.h"
 
@@ -20,7 +21,8 @@ class SubtitleRenderer;
 // One language or stream of timed subtitles: items ordered by begin time without overlaps.
 // While attached to the view a render thread of its own keeps the images of the items around
 // the play position ready, so the display path only fetches. The item list has a lock of its
-// own, which the display path only tries.
+// own, which the display path only tries. What the track keeps is bounded (SubtitleLimits):
+// past a limit nothing more is added and wasCut() tells.
 class MSubtitle : private SubtitleRenderSource {
 public:
     using ItemPtr = std::shared_ptr<MSubtitleItem>;
@@ -71,6 +73,12 @@ public:
     void addImage(SubtitleImagePtr image, float beginTime, float endTime);
     // Open ends end at the next item; the last at its begin plus 5 seconds.
     void checkEndTimes();
+    // True once something the file holds was left out to stay within the limits.
+    bool wasCut() const { return _cut; }
+    // A reader cut what it adds.
+    void noteCut() { _cut = true; }
+    // At its limits: whatever is added now is left out.
+    bool isFull() const { return _full; }
 
     // direction 0: the item shown at time; -1 at or before; +1 at or after; -1 for none.
     int indexAtTime(float time, int direction);
@@ -100,7 +108,13 @@ public:
 
 private:
     int indexAtTimeLocked(float time, int direction);
-    void insertItem(size_t position, SubtitleText string, float beginTime, float endTime);
+    // Closed cues wait until the list is next used, so that a file's cues are built in one
+    // sweep; the list is logically complete with them, so const readers settle them too.
+    void settleCuesLocked() const;
+    void insertCueLocked(const SubtitleText& string, float beginTime, float endTime) const;
+    bool spendLocked(size_t bytes, size_t items) const;
+    bool insertItemLocked(size_t position, SubtitleText string, float beginTime, float endTime) const;
+    bool appendLocked(MSubtitleItem& item, const SubtitleText& line) const;
     void updatePlaySeekIndexes(int index, bool isSeek);
     void signalRenderThread();
     void renderLoop();
@@ -127,7 +141,13 @@ private:
     std::function<void(MSubtitle&)> _enableChangeListener;
 
     mutable std::mutex _itemsLock;
-    std::vector<ItemPtr> _items;
+    mutable std::vector<ItemPtr> _items;
+    mutable std::vector<SubtitleCue> _pendingCues;
+    // Items not built from closed cues (open ends, pictures): later cues are inserted one by one.
+    mutable bool _hasLooseItems = false;
+    mutable size_t _spent = 0;
+    mutable std::atomic<bool> _full{false};
+    mutable std::atomic<bool> _cut{false};
     std::atomic<int> _indexCache{-1};
 
     mutable std::mutex _rendererLock;

@@ -1,5 +1,6 @@
 #include "subtitle/MSubtitleItem.h"
 
+#include "subtitle/SubtitleCueSweep.h"
 #include "subtitle/SubtitleRenderer.h"
 
 MSubtitleItem::MSubtitleItem(SubtitleText string, float beginTime, float endTime)
@@ -10,6 +11,11 @@ MSubtitleItem::MSubtitleItem(SubtitleText string, float beginTime, float endTime
 MSubtitleItem::MSubtitleItem(SubtitleImagePtr image, float beginTime, float endTime)
     : _image(std::move(image)), _beginTime(beginTime), _endTime(endTime)
 {
+}
+
+void MSubtitleItem::joinLine(const SubtitleText& line)
+{
+    SubtitleCueSweep::joinLine(_string, line);
 }
 
 SubtitleImagePtr MSubtitleItem::texImage(int stamp)
@@ -26,13 +32,13 @@ int MSubtitleItem::texStamp()
     return _texStamp;
 }
 
-SubtitleImagePtr MSubtitleItem::makeTexImage(SubtitleRenderer& renderer, int stamp)
+SubtitleImagePtr MSubtitleItem::makeTexImage(SubtitleRenderer& renderer, int stamp, const std::function<bool()>& stopped)
 {
     std::lock_guard lock(_texLock);
     if (_texImage && _texStamp == stamp)
         return _texImage;
     _texImage.reset();
-    _texImage = _image ? renderer.makeTexImageForImage(_image) : renderer.makeTexImageForString(_string);
+    _texImage = _image ? renderer.makeTexImageForImage(_image) : renderer.makeTexImageForString(_string, stopped);
     _texStamp = stamp;
     return _texImage;
 }

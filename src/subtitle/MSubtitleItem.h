@@ -3,6 +3,7 @@
 #include "subtitle/SubtitleImage.h"
 #include "subtitle/SubtitleText.h"
 
+#include <functional>
 #include <mutex>
 
 class SubtitleRenderer;
@@ -22,12 +23,14 @@ public:
     void setBeginTime(float time) { _beginTime = time; }
     void setEndTime(float time) { _endTime = time; }
     void appendString(const SubtitleText& string) { _string.append(string); }
+    // A further line of overlapping cues.
+    void joinLine(const SubtitleText& line);
 
     // The image made with this stamp, or none while it is missing, stale or being made; never
     // waits for the render thread.
     SubtitleImagePtr texImage(int stamp);
     int texStamp();
-    SubtitleImagePtr makeTexImage(SubtitleRenderer& renderer, int stamp);
+    SubtitleImagePtr makeTexImage(SubtitleRenderer& renderer, int stamp, const std::function<bool()>& stopped);
     void releaseTexImage();
 
 private:

@@ -132,6 +132,7 @@ SubtitleImagePtr MSubtitle::texImageAtTime(float time, bool isSeek, bool& isRend
 MSubtitle::ItemPtr MSubtitle::itemAt(int index)
 {
     std::lock_guard lock(_itemsLock);
+    settleCuesLocked();
     if (index < 0 || index >= static_cast<int>(_items.size()))
         return nullptr;
     return _items[static_cast<size_t>(index)];
@@ -156,7 +157,7 @@ void MSubtitle::renderItem(int index, int stamp)
     const ItemPtr item = itemAt(index);
     const std::shared_ptr<SubtitleRenderer> renderer = movieOSD();
     if (item && renderer)
-        item->makeTexImage(*renderer, stamp);
+        item->makeTexImage(*renderer, stamp, [this] { return _quitRenderThreadRequested.load(); });
 }
 
 void MSubtitle::releaseItem(int index)
@@ -165,7 +166,9 @@ void MSubtitle::releaseItem(int index)
         item->releaseTexImage();
 }
 
+// A quit ends the pause at once.
 void MSubtitle::pause(double seconds)
 {
-    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    std::unique_lock lock(_renderConditionLock);
+    _renderCondition.wait_for(lock, std::chrono::duration<double>(seconds), [this] { return _quitRenderThreadRequested.load(); });
 }

@@ -2,11 +2,11 @@
 
 #include <zlib.h>
 
+#include <algorithm>
+
 namespace {
 
-constexpr size_t kMaximumFrameSize = 16 << 20;
-
-std::optional<std::string> inflated(std::string_view frame)
+std::optional<std::string> inflated(std::string_view frame, size_t limit)
 {
     z_stream stream{};
     if (inflateInit(&stream) != Z_OK)
@@ -15,9 +15,9 @@ std::optional<std::string> inflated(std::string_view frame)
     stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(frame.data()));
     stream.avail_in = uInt(frame.size());
     int status = Z_OK;
-    while (status == Z_OK && out.size() < kMaximumFrameSize) {
+    while (status == Z_OK && out.size() < limit) {
         const size_t done = out.size();
-        out.resize(done + 64 * 1024);
+        out.resize(std::min(done + 64 * 1024, limit));
         stream.next_out = reinterpret_cast<Bytef*>(out.data() + done);
         stream.avail_out = uInt(out.size() - done);
         status = inflate(&stream, Z_NO_FLUSH);
@@ -26,22 +26,22 @@ std::optional<std::string> inflated(std::string_view frame)
             break;
     }
     inflateEnd(&stream);
-    if (status != Z_STREAM_END)
+    if (status != Z_STREAM_END && out.size() < limit)
         return std::nullopt;
     return out;
 }
 
 } // namespace
 
-std::optional<std::string> MatroskaFrameCompression::restore(std::string_view frame) const
+std::optional<std::string> MatroskaFrameCompression::restore(std::string_view frame, size_t limit) const
 {
     switch (kind) {
     case Kind::none:
-        return std::string(frame);
+        return std::string(frame.substr(0, limit));
     case Kind::zlib:
-        return inflated(frame);
+        return inflated(frame, limit);
     case Kind::headerStripping:
-        return strippedHeader + std::string(frame);
+        return (strippedHeader + std::string(frame.substr(0, limit))).substr(0, limit);
     case Kind::unreadable:
         break;
     }

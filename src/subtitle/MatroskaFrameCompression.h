@@ -12,7 +12,7 @@ struct MatroskaFrameCompression {
     Kind kind = Kind::none;
     std::string strippedHeader;
 
-    // The frame as written; none when it cannot be restored (damaged, encrypted, or larger
-    // than any subtitle frame).
-    std::optional<std::string> restore(std::string_view frame) const;
+    // The frame as written, its first limit bytes at most; none when it cannot be restored
+    // (damaged or encrypted).
+    std::optional<std::string> restore(std::string_view frame, size_t limit) const;
 };

@@ -4,6 +4,7 @@
 #include "subtitle/MatroskaBlock.h"
 #include "subtitle/StdIOCallback64.h"
 #include "subtitle/SubPictureItems.h"
+#include "subtitle/SubtitleLimits.h"
 #include "subtitle/SubtitleLoadingObserver.h"
 #include "subtitle/SubtitleTextScan.h"
 #include "subtitle/VobSubIndex.h"
@@ -82,6 +83,19 @@ std::string_view bytesOf(const EbmlBinary& binary)
 std::string_view untilZero(std::string_view text)
 {
     return text.substr(0, text.find('\0'));
+}
+
+// A frame cut at the limit may end inside a UTF-8 sequence; the partial character goes.
+std::string_view withoutCutCharacter(std::string_view text)
+{
+    if (text.size() < SubtitleLimits::kFrameText)
+        return text;
+    size_t end = text.size();
+    while (end > 0 && (static_cast<unsigned char>(text[end - 1]) & 0xC0) == 0x80)
+        --end;
+    if (end > 0 && static_cast<unsigned char>(text[end - 1]) >= 0xC0)
+        --end;
+    return text.substr(0, end);
 }
 
 } // namespace
@@ -179,7 +193,7 @@ void MatroskaSubtitleReader::parse(bool loadingThread, const std::atomic<bool>& 
             if (!loadingThread)
                 return false;
         } else if (is<KaxCluster>(element)) {
-            parseCluster(element);
+            parseCluster(element, quit);
             postProgress();
         }
         return !quit;
@@ -334,7 +348,7 @@ MatroskaFrameCompression MatroskaSubtitleReader::readCompression(const EbmlEleme
     return compression;
 }
 
-void MatroskaSubtitleReader::parseCluster(const EbmlElement& cluster)
+void MatroskaSubtitleReader::parseCluster(const EbmlElement& cluster, const std::atomic<bool>& quit)
 {
     uint64_t clusterTimecode = 0;
     forEachChild(cluster, [&](EbmlElement& child) {
@@ -342,7 +356,7 @@ void MatroskaSubtitleReader::parseCluster(const EbmlElement& cluster)
             clusterTimecode = static_cast<EbmlUInteger&>(child).GetValue();
         else if (is<KaxBlockGroup>(child))
             parseBlockGroup(child, clusterTimecode);
-        return true;
+        return !quit;
     });
 }
 
@@ -357,6 +371,9 @@ void MatroskaSubtitleReader::parseBlockGroup(const EbmlElement& group, uint64_t 
             const std::optional<uint64_t> number = MatroskaBlock::trackNumberOf(leafBytes(child, kBlockHeadSize));
             const auto found = number ? _subtitles.find(*number) : _subtitles.end();
             track = found == _subtitles.end() ? nullptr : found->second;
+            // A full track takes nothing more: its frames are not even restored.
+            if (track && track->isFull())
+                track = nullptr;
             if (!track)
                 return true;
             const std::string bytes = child.GetSize() <= kMaximumBlockSize ? leafBytes(child, kMaximumBlockSize) : std::string();
@@ -368,10 +385,14 @@ void MatroskaSubtitleReader::parseBlockGroup(const EbmlElement& group, uint64_t 
             const double ticks = double(clusterTimecode) + double(block->relativeTime);
             const double seconds = ticks * double(_timecodeScale) / 1e9;
             begin = float(seconds);
-            const std::optional<std::string> frame = _reading[*number].compression.restore(block->firstFrame);
+            std::optional<std::string> frame = _reading[*number].compression.restore(block->firstFrame, SubtitleLimits::kFrameText + 1);
             if (!frame) {
                 track = nullptr;
                 return true;
+            }
+            if (frame->size() > SubtitleLimits::kFrameText) {
+                frame->resize(SubtitleLimits::kFrameText);
+                track->noteCut();
             }
             addFrame(*number, *track, *frame, seconds, pending);
         } else if (is<KaxBlockDuration>(child) && track && readValue(child)) {
@@ -405,12 +426,12 @@ SubtitleText MatroskaSubtitleReader::textOfFrame(const MSubtitle& track, uint64_
     const std::string& type = track.type();
     if (type == "UTF8" || type == "USF") {
         // Writers store SubRip lines with CR LF.
-        std::string text(frame);
+        std::string text(withoutCutCharacter(frame));
         SubtitleTextScan::replaceAll(text, "\r\n", "\n");
         return _parser_TXT.parseSubtitleString(text);
     }
     if (type == "SSA" || type == "ASS")
-        return _parser_SSA.mkvTrackNumberParseSubtitleString(trackNumber, frame);
+        return _parser_SSA.mkvTrackNumberParseSubtitleString(trackNumber, withoutCutCharacter(frame));
     return {};
 }
 

@@ -66,7 +66,7 @@ private:
     void parseInfo(const libebml::EbmlElement& info);
     void parseTrackEntry(const libebml::EbmlElement& entry);
     MatroskaFrameCompression readCompression(const libebml::EbmlElement& encodings);
-    void parseCluster(const libebml::EbmlElement& cluster);
+    void parseCluster(const libebml::EbmlElement& cluster, const std::atomic<bool>& quit);
     void parseBlockGroup(const libebml::EbmlElement& group, uint64_t clusterTimecode);
     void addFrame(uint64_t trackNumber, MSubtitle& track, std::string_view frame, double begin, std::optional<SubtitleText>& pending);
     SubtitleText textOfFrame(const MSubtitle& track, uint64_t trackNumber, std::string_view frame) const;

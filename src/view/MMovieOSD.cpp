@@ -73,6 +73,24 @@ QList<QTextLayout::FormatRange> formatsOf(const MStyledString& string)
     return formats;
 }
 
+// The first length characters, with an ellipsis when that is not all; a character is not
+// split from its low surrogate.
+MStyledString cutWithEllipsis(const MStyledString& string, int length)
+{
+    if (string.text.size() <= length)
+        return string;
+    if (length > 0 && string.text.at(length - 1).isHighSurrogate())
+        --length;
+    MStyledString cut;
+    cut.text = string.text.left(length) + QChar(0x2026);
+    for (MStyledString::Span span : string.spans) {
+        span.length = std::min(span.start + span.length, length) - span.start;
+        if (span.length > 0)
+            cut.spans.push_back(span);
+    }
+    return cut;
+}
+
 double alignmentFactor(Qt::Alignment alignment)
 {
     if (alignment & Qt::AlignHCenter)
@@ -252,14 +270,16 @@ void MMovieOSD::rebuildPending()
     }
 }
 
-QImage MMovieOSD::makeTexImageForString(const MStyledString& source)
+// A cue is cut before it is drawn: past kMaximumCharacters, and after the lines that fit the
+// picture's height. Drawing costs far more than linear in the text's length.
+QImage MMovieOSD::makeTexImageForString(const MStyledString& source, const std::function<bool()>& stopped)
 {
     std::lock_guard lock(mLock);
     if (source.isEmpty())
         return {};
     rebuildPending();
+    MStyledString string = cutWithEllipsis(source, kMaximumCharacters);
     // QTextLayout breaks lines only at the Unicode line separator.
-    MStyledString string = source;
     string.text.replace(QLatin1Char('\n'), QChar::LineSeparator);
 
     QTextLayout layout(string.text, mFont);
@@ -268,34 +288,56 @@ QImage MMovieOSD::makeTexImageForString(const MStyledString& source)
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
     layout.setFormats(formatsOf(string));
-
-    const double wrapWidth = mMovieRect.width * (1 - 2 * mHMargin);
-    const double spacing = scaled(mLineSpacing);
-    double y = 0;
-    double usedWidth = 0;
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(wrapWidth > 0 ? wrapWidth : kUnwrappedWidth);
-        line.setPosition(QPointF(0, y));
-        y += line.height() + spacing;
-        usedWidth = std::max(usedWidth, line.naturalTextWidth());
+    TextBlock block = layoutLines(layout);
+    if (block.fittingLength < string.text.size()) {
+        // The ellipsis takes the place of the last character that fits.
+        string = cutWithEllipsis(string, std::max(block.fittingLength - 1, 1));
+        layout.setText(string.text);
+        layout.setFormats(formatsOf(string));
+        block = layoutLines(layout);
     }
-    layout.endLayout();
-    const double textHeight = std::max(0.0, y - spacing);
     const double factor = alignmentFactor(mAlignment);
-    for (int i = 0; i < layout.lineCount(); ++i) {
+    for (int i = 0; i < block.lines; ++i) {
         QTextLine line = layout.lineAt(i);
-        line.setPosition(QPointF((usedWidth - line.naturalTextWidth()) * factor, line.y()));
+        line.setPosition(QPointF((block.usedWidth - line.naturalTextWidth()) * factor, line.y()));
     }
 
     const double a = scaled(10);
     const double b = scaled(15);
-    const QSize size(static_cast<int>(std::ceil(usedWidth + a + b)), static_cast<int>(std::ceil(textHeight + a + b)));
+    const QSize size(static_cast<int>(std::ceil(block.usedWidth + a + b)), static_cast<int>(std::ceil(block.height + a + b)));
     QImage canvas(size, QImage::Format_ARGB32_Premultiplied);
     canvas.fill(Qt::transparent);
     // The text sits a from the top-left edges and b from the others, where the shadow falls.
-    renderString(canvas, layout, string, QPointF(a, a));
+    if (!renderString(canvas, layout, block.lines, string, QPointF(a, a), stopped))
+        return {};
     return canvas;
+}
+
+// Lays out the lines that fit the picture's height (at least one); the text past them is
+// left out, and the line that did not fit is not counted.
+MMovieOSD::TextBlock MMovieOSD::layoutLines(QTextLayout& layout) const
+{
+    const double wrapWidth = mMovieRect.width * (1 - 2 * mHMargin);
+    const double maximumHeight = mMovieRect.height > 0 ? mMovieRect.height : kUnwrappedWidth;
+    const double spacing = scaled(mLineSpacing);
+    TextBlock block;
+    block.fittingLength = static_cast<int>(layout.text().size());
+    double y = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(wrapWidth > 0 ? wrapWidth : kUnwrappedWidth);
+        if (y > 0 && y + line.height() > maximumHeight) {
+            block.fittingLength = line.textStart();
+            break;
+        }
+        line.setPosition(QPointF(0, y));
+        y += line.height() + spacing;
+        block.usedWidth = std::max(block.usedWidth, line.naturalTextWidth());
+        ++block.lines;
+    }
+    layout.endLayout();
+    block.height = std::max(0.0, y - spacing);
+    return block;
 }
 
 QColor MMovieOSD::colorOfSpan(const MStyledString::Span* span) const
@@ -307,12 +349,31 @@ QColor MMovieOSD::colorOfSpan(const MStyledString::Span* span) const
     return color;
 }
 
-void MMovieOSD::renderString(QImage& canvas, const QTextLayout& layout, const MStyledString& string, QPointF origin) const
+bool MMovieOSD::renderString(QImage& canvas, const QTextLayout& layout, int lines, const MStyledString& string,
+                             QPointF origin, const std::function<bool()>& stopped) const
 {
     const std::vector<Segment> segments = segmentsOf(string);
+    // Once stopped, stopped: the caller is not asked again.
+    bool stop = false;
+    const auto isStopped = [&] { return stop || (stop = stopped && stopped()); };
+    // Line by line: filling one path costs more than linear in its size.
     auto fill = [&](QPainter& painter) {
-        for (const Segment& segment : segments)
-            painter.fillPath(glyphPath(layout, segment.start, segment.length).translated(origin), colorOfSpan(segment.span));
+        for (int i = 0; i < lines && !isStopped(); ++i) {
+            const QTextLine line = layout.lineAt(i);
+            const int lineEnd = line.textStart() + line.textLength();
+            for (const Segment& segment : segments) {
+                const int from = std::max(segment.start, line.textStart());
+                const int to = std::min(segment.start + segment.length, lineEnd);
+                if (to > from)
+                    painter.fillPath(glyphPath(layout, from, to - from).translated(origin), colorOfSpan(segment.span));
+            }
+        }
+    };
+    auto stroke = [&](QPainter& painter, const QPen& pen) {
+        for (int i = 0; i < lines && !isStopped(); ++i) {
+            const QTextLine line = layout.lineAt(i);
+            painter.strokePath(glyphPath(layout, line.textStart(), line.textLength()).translated(origin), pen);
+        }
     };
     const double penWidth = mFont.pixelSize() * std::abs(mStrokeWidth) / 100;
     const QPen pen(mStrokeColor, penWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
@@ -327,15 +388,20 @@ void MMovieOSD::renderString(QImage& canvas, const QTextLayout& layout, const MS
         if (mStrokeWidth <= 0)
             fill(painter);
         if (mStrokeWidth != 0)
-            painter.strokePath(glyphPath(layout, 0, static_cast<int>(string.text.size())).translated(origin), pen);
+            stroke(painter, pen);
     }
-    drawShadowedPasses(canvas, pass);
+    if (isStopped())
+        return false;
+    drawShadowedPasses(canvas, pass, isStopped);
+    if (isStopped())
+        return false;
     QPainter painter(&canvas);
     painter.setRenderHint(QPainter::Antialiasing);
     fill(painter);
+    return !isStopped();
 }
 
-void MMovieOSD::drawShadowedPasses(QImage& canvas, const QImage& pass) const
+void MMovieOSD::drawShadowedPasses(QImage& canvas, const QImage& pass, const std::function<bool()>& stopped) const
 {
     QImage shadow = pass;
     {
@@ -343,7 +409,7 @@ void MMovieOSD::drawShadowedPasses(QImage& canvas, const QImage& pass) const
         painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
         painter.fillRect(shadow.rect(), mShadowColor);
     }
-    ShadowBlur::blur(shadow, mShadowRadius);
+    ShadowBlur::blur(shadow, mShadowRadius, stopped);
 
     QPainter painter(&canvas);
     const int passes = mShadowRadius > 0 ? mShadowDarkness : 1;

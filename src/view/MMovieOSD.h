@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QString>
 
+#include <functional>
 #include <mutex>
 
 class QTextLayout;
@@ -28,6 +29,8 @@ public:
     };
     static constexpr double kReferenceWidth = 640;
     static constexpr double kMinimumFontSize = 10;
+    // A longer cue is cut there, with an ellipsis.
+    static constexpr int kMaximumCharacters = 1000;
 
     MMovieOSD();
 
@@ -79,8 +82,9 @@ public:
     bool hasContent() const;
     unsigned updateMask() const;
 
-    // The finished image of a text, or a null image for an empty one.
-    QImage makeTexImageForString(const MStyledString& string);
+    // The finished image of a text, or a null image for an empty one or when stopped turned
+    // true on the way (it is asked between lines and passes).
+    QImage makeTexImageForString(const MStyledString& string, const std::function<bool()>& stopped = {});
     // The finished image of a picture subtitle: sized to the picture it belongs to (the font
     // size scales it, 24 leaving it as it is), with the shadow; null for a null picture.
     QImage makeTexImageForImage(const QImage& picture);
@@ -90,13 +94,24 @@ public:
     void setTexImage(const QImage& image);
 
 private:
+    struct TextBlock {
+        double usedWidth = 0;
+        double height = 0;
+        int lines = 0;
+        // The characters in those lines.
+        int fittingLength = 0;
+    };
+
     double scaled(double value) const { return value * mAutoSizeWidth / kReferenceWidth; }
+    TextBlock layoutLines(QTextLayout& layout) const;
     QFont fontForWidth(double width) const;
     void rebuildPending();
-    void renderString(QImage& canvas, const QTextLayout& layout, const MStyledString& string, QPointF origin) const;
+    // False when stopped.
+    bool renderString(QImage& canvas, const QTextLayout& layout, int lines, const MStyledString& string, QPointF origin,
+                      const std::function<bool()>& stopped) const;
     QSizeF imageSubtitleSize(QSizeF picture) const;
     // Draws what a pass holds with its shadow under it, as many times as the darkness says.
-    void drawShadowedPasses(QImage& canvas, const QImage& pass) const;
+    void drawShadowedPasses(QImage& canvas, const QImage& pass, const std::function<bool()>& stopped = {}) const;
     QColor colorOfSpan(const MStyledString::Span* span) const;
     template <typename T> bool store(T& field, const T& value, unsigned bits);
 

@@ -29,9 +29,9 @@ MStyledString OSDSubtitleRenderer::styledString(const SubtitleText& text)
     return styled;
 }
 
-SubtitleImagePtr OSDSubtitleRenderer::makeTexImageForString(const SubtitleText& text)
+SubtitleImagePtr OSDSubtitleRenderer::makeTexImageForString(const SubtitleText& text, const Stopped& stopped)
 {
-    QImage image = _osd.makeTexImageForString(styledString(text));
+    QImage image = _osd.makeTexImageForString(styledString(text), stopped);
     if (image.isNull())
         return nullptr;
     return std::make_shared<QImageSubtitle>(std::move(image));

@@ -25,7 +25,7 @@ class OSDSubtitleRenderer : public SubtitleRenderer {
 public:
     explicit OSDSubtitleRenderer(MMovieOSD& osd) : _osd(osd) {}
 
-    SubtitleImagePtr makeTexImageForString(const SubtitleText& text) override;
+    SubtitleImagePtr makeTexImageForString(const SubtitleText& text, const Stopped& stopped) override;
     SubtitleImagePtr makeTexImageForImage(const SubtitleImagePtr& image) override;
 
     // The parser's UTF-8 text and byte spans as the OSD's string and character spans.

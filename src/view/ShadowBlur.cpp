@@ -35,7 +35,7 @@ void boxLine(uint32_t* line, int count, int step, int radius, std::vector<uint32
 }
 } // namespace
 
-void blur(QImage& image, double radius)
+void blur(QImage& image, double radius, const std::function<bool()>& stopped)
 {
     if (radius <= 0 || image.isNull())
         return;
@@ -50,6 +50,8 @@ void blur(QImage& image, double radius)
     auto* pixels = reinterpret_cast<uint32_t*>(image.bits());
     std::vector<uint32_t> scratch;
     for (int pass = 0; pass < 3; ++pass) {
+        if (stopped && stopped())
+            return;
         for (int y = 0; y < height; ++y)
             boxLine(pixels + y * wordsPerLine, width, 1, box, scratch);
         for (int x = 0; x < width; ++x)

@@ -1,6 +1,11 @@
 #include "SubtitleTestHelpers.h"
 
+#include "subtitle/SubtitleLimits.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
 
 #include <optional>
 
@@ -40,11 +45,73 @@ TEST(MSubtitleTest, InsertionKeepsItemsOrderedWithoutOverlaps)
         {"closed item after an open one", {{"a", 1, -1}, {"b", 2, 3}}, {{1, -1, "a"}, {2, 3, "b"}}},
         {"an end before the begin is no item", {{"a", 2, 1}}, {}},
     };
-    for (const InsertionCase& c : cases) {
+    // All at once the cues are built in one sweep; read after each, they are inserted one by
+    // one into what is there: both give the same items.
+    for (const bool readEach : {false, true}) {
+        for (const InsertionCase& c : cases) {
+            MSubtitle track("x.srt");
+            for (const Added& a : c.added) {
+                track.addString(SubtitleText(a.text), a.begin, a.end);
+                if (readEach)
+                    track.itemCount();
+            }
+            EXPECT_EQ(itemViews(track), c.expected) << c.name << (readEach ? ", read after each" : "");
+        }
+    }
+}
+
+// The abuse case: thousands of cues 10 ms apart that all end at once. Every item shows only
+// the lines that could be seen, so the track stays about linear in the cues.
+TEST(MSubtitleTest, ManyOverlappingCuesKeepEveryBeginWithBoundedText)
+{
+    constexpr int kCues = 8000;
+    const auto line = [](int i) { return "cue number " + std::to_string(i) + " of many overlapping ones"; };
+    for (const bool readEach : {false, true}) {
         MSubtitle track("x.srt");
-        for (const Added& a : c.added)
-            track.addString(SubtitleText(a.text), a.begin, a.end);
-        EXPECT_EQ(itemViews(track), c.expected) << c.name;
+        for (int i = 0; i < kCues; ++i) {
+            track.addString(SubtitleText(line(i)), 0.01f * float(i), 100.0f);
+            if (readEach)
+                track.itemCount();
+        }
+        const auto items = track.items();
+        ASSERT_EQ(items.size(), size_t(kCues)) << readEach;
+        EXPECT_FALSE(track.wasCut());
+        EXPECT_EQ(items[1]->string().text, line(0) + "\n" + line(1));
+        size_t longest = 0;
+        for (const auto& item : items)
+            longest = std::max(longest, item->string().text.size());
+        EXPECT_LE(longest, SubtitleLimits::kJoinedText + line(kCues).size() + 1) << readEach;
+        EXPECT_EQ(items.back()->string().text.substr(0, line(0).size()), line(0));
+        EXPECT_FLOAT_EQ(items.back()->endTime(), 100.0f);
+    }
+}
+
+TEST(MSubtitleTest, TrackKeepsWhatFitsItsLimitsAndTellsItWasCut)
+{
+    struct Case {
+        const char* name;
+        size_t cues;
+        size_t textSize;
+    };
+    const Case cases[] = {
+        {"too many items", SubtitleLimits::kTrackItems + 10, 1},
+        {"too much text", 20, SubtitleLimits::kTrackText / 16},
+    };
+    for (const Case& c : cases) {
+        MSubtitle track("x.srt");
+        for (size_t i = 0; i < c.cues; ++i)
+            track.addString(SubtitleText(std::string(c.textSize, 'x')), float(i), float(i) + 0.5f);
+        const auto items = track.items();
+        EXPECT_TRUE(track.wasCut()) << c.name;
+        EXPECT_TRUE(track.isFull()) << c.name;
+        ASSERT_FALSE(items.empty()) << c.name;
+        EXPECT_LT(items.size(), c.cues) << c.name;
+        EXPECT_LE(items.size(), SubtitleLimits::kTrackItems) << c.name;
+        EXPECT_LE(items.size() * c.textSize, SubtitleLimits::kTrackText) << c.name;
+        // Loaded up to the limit, in time order.
+        EXPECT_FLOAT_EQ(items.back()->beginTime(), float(items.size() - 1)) << c.name;
+        track.addString(SubtitleText("later"), 1e6f, 1e6f + 1);
+        EXPECT_EQ(track.items().size(), items.size()) << c.name;
     }
 }
 

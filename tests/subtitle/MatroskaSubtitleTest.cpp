@@ -4,6 +4,7 @@
 #include "TempDir.h"
 
 #include "subtitle/MSubtitleParser_MKV.h"
+#include "subtitle/SubtitleLimits.h"
 #include "subtitle/SubtitleLoader.h"
 #include "subtitle/SubtitleLoadingRegistry.h"
 
@@ -275,6 +276,33 @@ TEST(MatroskaSubtitleTest, ClustersOfUnknownSizeEndWhereTheNextTopLevelElementSt
     ASSERT_EQ(cut.tracks.size(), 2u);
     EXPECT_EQ(itemViews(*cut.tracks[0]).size(), 2u);
     EXPECT_EQ(cut.recorder->didLoad(), 1);
+}
+
+// Compressed frames inflate far beyond what a subtitle holds: each is cut at the frame limit
+// (on a character's boundary), and the track tells it was cut.
+TEST(MatroskaSubtitleTest, CompressedFramesAreCutAtTheFrameLimit)
+{
+    Fixture f;
+    // Two-byte characters after one of one byte: the limit falls inside a character.
+    std::string big = "x";
+    for (int i = 0; i < 40000; ++i)
+        big += "\u00e9";
+    std::string srt = "1\n00:00:01,000 --> 00:00:02,000\nsmall\n\n";
+    for (int i = 0; i < 3; ++i)
+        srt += std::to_string(i + 2) + "\n00:00:0" + std::to_string(i + 3) + ",000 --> 00:00:0" + std::to_string(i + 3) + ",500\n" + big + "\n\n";
+    const std::filesystem::path path
+        = f.merge("zlib.mks", {"--compression", "0:zlib", f.dir.write("big.srt", srt).string()});
+    const Loaded loaded = loadFully(path);
+    ASSERT_EQ(loaded.tracks.size(), 1u);
+    const MSubtitle& track = *loaded.tracks[0];
+    const std::vector<ItemView> items = itemViews(track);
+    ASSERT_EQ(items.size(), 4u);
+    EXPECT_EQ(items[0].text, "small");
+    for (size_t i = 1; i < items.size(); ++i) {
+        EXPECT_EQ(items[i].text.size(), SubtitleLimits::kFrameText - 1) << i;
+        EXPECT_EQ(items[i].text.substr(items[i].text.size() - 2), "\u00e9") << i;
+    }
+    EXPECT_TRUE(track.wasCut());
 }
 
 TEST(MatroskaSubtitleTest, ClosingStopsAndJoinsTheLoaders)

@@ -147,7 +147,7 @@ private:
 
 class CountingRenderer : public SubtitleRenderer {
 public:
-    SubtitleImagePtr makeTexImageForString(const SubtitleText& text) override
+    SubtitleImagePtr makeTexImageForString(const SubtitleText& text, const Stopped&) override
     {
         ++made;
         return std::make_shared<TextSizeImage>(static_cast<int>(text.text.size()));

@@ -157,6 +157,51 @@ TEST(MMovieOSD, HorizontalMarginNarrowsTheWrappingWidth)
     EXPECT_GT(wide.width() - margins, 512);
 }
 
+// Drawing costs far more than linear in the text, so a cue is cut before it is laid out.
+TEST(MMovieOSD, LongCuesAreCutToWhatFitsThePicture)
+{
+    MMovieOSD osd;
+    osd.initTextRendering();
+    layOut(osd, 640);
+    const double pictureHeight = 640.0 * 9 / 16;
+    const int margins = 25;
+    struct Case {
+        const char* name;
+        QString text;
+    };
+    const Case cases[] = {
+        {"words", QStringLiteral("word ").repeated(2000)},
+        {"one word", QString(10000, QLatin1Char('x'))},
+        {"short lines", QStringLiteral("line\n").repeated(2000)},
+    };
+    for (const Case& c : cases) {
+        const QImage image = osd.makeTexImageForString(MStyledString(c.text));
+        EXPECT_LE(image.height() - margins, pictureHeight) << c.name;
+        EXPECT_GT(image.height() - margins, pictureHeight / 2) << c.name;
+    }
+
+    // Past the set number of characters the rest is an ellipsis, even where more would fit.
+    osd.setFontName(QString(), MMovieOSD::kMinimumFontSize);
+    const QString words = QStringLiteral("word ").repeated(1000);
+    const QImage cut = osd.makeTexImageForString(MStyledString(words));
+    const QImage expected = osd.makeTexImageForString(MStyledString(words.left(MMovieOSD::kMaximumCharacters) + QChar(0x2026)));
+    EXPECT_EQ(cut, expected);
+    EXPECT_NE(cut, osd.makeTexImageForString(MStyledString(words.left(MMovieOSD::kMaximumCharacters))));
+}
+
+// A render thread that quits must not wait for a whole cue: drawing asks between lines.
+TEST(MMovieOSD, DrawingStopsWhenAsked)
+{
+    MMovieOSD osd;
+    osd.initTextRendering();
+    layOut(osd, 640);
+    const MStyledString lines(QStringLiteral("line\n").repeated(8));
+    int asked = 0;
+    EXPECT_TRUE(osd.makeTexImageForString(lines, [&] { return ++asked > 3; }).isNull());
+    EXPECT_EQ(asked, 4);
+    EXPECT_FALSE(osd.makeTexImageForString(lines, [] { return false; }).isNull());
+}
+
 TEST(MMovieOSD, ShadowDarkensWithEachPass)
 {
     MMovieOSD osd;

@@ -132,6 +132,12 @@ bool MMovie::getMovieInfo(MovieInfo& info, const std::string& path, Error& error
     }
     logOpenStep("container opened");
     FormatContextPtr context(opened);
+    // Subtitles are read by the subtitle library. Here their packets would only be restored:
+    // a Matroska track of frames that inflate beyond what libavformat takes stops its reading
+    // of every stream at the first such frame.
+    for (unsigned i = 0; i < context->nb_streams; ++i)
+        if (context->streams[i]->codecpar->codec_type == AVMEDIA_TYPE_SUBTITLE)
+            context->streams[i]->discard = AVDISCARD_ALL;
     // An AVI header states each stream's frame rate: counting frames to estimate it would
     // read and decode half a second of every stream before the first picture.
     if (std::strcmp(context->iformat->name, "avi") == 0)

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
 #include <random>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -249,6 +252,23 @@ TEST(PlaybackTest, DamagedPicturesDoNotStopPlayback)
     player.movie->gotoTime(2.0f);
     player.movie->setRate(1.0f);
     ASSERT_TRUE(player.recorder.waitFor(MMovieNotification::End, 1, kWait));
+}
+
+// libavformat stops reading a Matroska file at a subtitle frame that inflates beyond what it
+// restores; the engine plays no subtitles, so their frames are never read.
+TEST(PlaybackTest, AHugeCompressedSubtitleFrameDoesNotStopThePictures)
+{
+    const std::string d = madeMediaDir("huge-subtitle-v1", [](const std::string& dir) {
+        std::ofstream(dir + "huge.srt") << "1\n00:00:01,000 --> 00:00:02,000\n" << std::string(12 << 20, 'x') << "\n\n";
+        runFFmpeg("-i '" + TestMedia::get().camera + "' -map 0:0 -map 0:2 -c copy '" + dir + "plain.mkv'");
+        const std::string merge = "mkvmerge -q -o '" + dir + "movie.mkv' '" + dir + "plain.mkv' --compression 0:zlib '" + dir + "huge.srt'";
+        if (std::system(merge.c_str()) != 0)
+            throw std::runtime_error("mkvmerge failed: " + merge);
+    });
+    Player player(d + "movie.mkv");
+    player.movie->setRate(1.0f);
+    ASSERT_TRUE(player.recorder.waitFor(MMovieNotification::End, 1, kWait));
+    EXPECT_GT(player.display->count(), 150u);
 }
 
 TEST(PlaybackTest, TeardownDuringPlayASeekOrSteps)

@@ -18,7 +18,7 @@ PACKAGES=(
   # subtitles, settings, archives
   libebml-dev libmatroska-dev zlib1g-dev libicu-dev libuchardet-dev libarchive-dev
   # tests
-  libgtest-dev libgmock-dev xvfb xauth libgl1-mesa-dri libegl-mesa0 dbus dbus-x11 gpsbabel openssl openbox mkvtoolnix
+  libgtest-dev libgmock-dev xvfb xauth libgl1-mesa-dri libegl-mesa0 dbus dbus-x11 gpsbabel openssl openbox wmctrl mkvtoolnix
   # the view test unmaps its window as a window manager does
   libxcb1-dev
   # fonts for every interface language

@@ -53,6 +53,8 @@ FullScreener::FullScreener(MainWindow& mainWindow, PlayPanel& playPanel, WindowP
     _fullWindow = std::make_unique<FullWindow>(mScreen, &_playPanel);
     _fullWindow->setUsePlayPanel(mUsePlayPanel);
     _fullWindow->setWindowTitle(_mainWindow.windowTitle());
+    // Queued: closing the main window ends the screen mode, and with it this window.
+    connect(_fullWindow.get(), &FullWindow::closeRequested, &_mainWindow, &QWidget::close, Qt::QueuedConnection);
     // The growing picture is drawn at the screen's own scale only.
     if (_effect == 2 && mScreen && mScreen->devicePixelRatio() != 1.0)
         _effect = 0;

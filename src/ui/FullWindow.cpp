@@ -4,6 +4,7 @@
 #include "ui/PlayPanel.h"
 #include "view/MMovieView.h"
 
+#include <QCloseEvent>
 #include <QCursor>
 #include <QScreen>
 
@@ -72,6 +73,12 @@ void FullWindow::resizeEvent(QResizeEvent* event)
     }
     if (_movieView && _movieView->parentWidget() == this)
         _movieView->setGeometry(rect());
+}
+
+void FullWindow::closeEvent(QCloseEvent* event)
+{
+    event->ignore();
+    emit closeRequested();
 }
 
 void FullWindow::setAcceptsMouseMovedEvents(bool accept)

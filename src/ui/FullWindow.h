@@ -35,8 +35,13 @@ public:
     // Hidden until the pointer moves.
     void hidePointerUntilMoved();
 
+signals:
+    // The window manager's close: the window stays, and the program closes as from its window.
+    void closeRequested();
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void watchPointer();

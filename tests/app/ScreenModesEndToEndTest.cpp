@@ -210,4 +210,39 @@ TEST_F(ScreenModesEndToEndTest, CtrlQQuitsInEveryScreenMode)
     }
 }
 
+TEST_F(ScreenModesEndToEndTest, TheWindowManagersCloseEndsEveryScreenModeAsTheWindowsCloseDoes)
+{
+    defaults->setBool("FullNavUse", true);
+    defaults->setString("FullNavPath", QString::fromStdString((folder.path() / "card").string()));
+    const QString wmctrl = QStandardPaths::findExecutable("wmctrl");
+    ASSERT_FALSE(wmctrl.isEmpty()) << "wmctrl is installed by scripts/install-deps.sh";
+    QSignalSpy closes(&window(), &MainWindow::closeRequested);
+    struct Mode {
+        const char* name;
+        void (AppController::*toggle)();
+    };
+    const Mode modes[] = {
+        {"full screen", &AppController::fullScreenAction},
+        {"desktop background", &AppController::desktopBackgroundAction},
+        {"full-screen navigation", &AppController::fullNavigationAction},
+    };
+    for (const Mode& mode : modes) {
+        SCOPED_TRACE(mode.name);
+        // Closing the window closes the recording; the next mode needs one.
+        controller->doubleClickTableViewRow(0);
+        QTRY_VERIFY_WITH_TIMEOUT(controller->movie() != nullptr, 3000);
+        (*controller.*mode.toggle)();
+        ASSERT_NE(controller->fullScreener(), nullptr);
+        QWidget* full = controller->fullScreener()->fullWindow();
+        QTRY_VERIFY_WITH_TIMEOUT(full->isVisible(), 3000);
+        const int before = int(closes.count());
+        const QString id = QStringLiteral("0x%1").arg(full->winId(), 0, 16);
+        ASSERT_EQ(QProcess::execute(wmctrl, {"-i", "-c", id}), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(int(closes.count()), before + 1, 3000);
+        EXPECT_EQ(controller->fullScreener(), nullptr);
+        EXPECT_EQ(controller->movie(), nullptr);
+        window().show();
+    }
+}
+
 } // namespace

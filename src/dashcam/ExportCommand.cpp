@@ -4,6 +4,7 @@
 #include "dashcam/FileByteSource.h"
 #include "dashcam/RecordingTelemetry.h"
 #include "dashcam/TrackExport.h"
+#include "dashcam/TrackOrder.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -150,6 +151,7 @@ int runExportCommand(const QStringList& args, QTextStream& err)
             return 1;
         tracks.push_back(std::move(*track));
     }
+    sortByStartTime(tracks);
     QString error;
     if (!writeExportOutput(request->output, document(request->format, tracks), error)) {
         err << "dashview export: cannot write " << request->output << ": " << error << "\n";

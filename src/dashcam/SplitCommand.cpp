@@ -6,9 +6,11 @@
 
 #include <QDir>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 
 #include <cmath>
+#include <filesystem>
 #include <optional>
 
 namespace {
@@ -58,6 +60,8 @@ int SplitCommand::run(const QStringList& args)
         mErr << "dashview split: " << tool.error << "\n";
         return 1;
     }
+    if (!request->folder.isEmpty() && !makeOutputFolder(request->folder))
+        return 1;
     bool allGood = true;
     for (const QString& recording : request->recordings) {
         if (mCancelled)
@@ -65,6 +69,8 @@ int SplitCommand::run(const QStringList& args)
         const QString folder = request->folder.isEmpty() ? QFileInfo(recording).absolutePath() : request->folder;
         allGood = split(tool.path, recording, folder, request->overwrite) && allGood;
     }
+    if (mWritten.isEmpty())
+        removeMadeFolders();
     mErr.flush();
     if (mCancelled)
         return kCancelledStatus;
@@ -122,6 +128,38 @@ bool SplitCommand::split(const QString& tool, const QString& recording, const QS
     }
     mErr << "dashview split: " << name << ": failed: " << result.message << "\n";
     return false;
+}
+
+bool SplitCommand::makeOutputFolder(const QString& folder)
+{
+    const QString absolute = QDir::cleanPath(QDir(folder).absolutePath());
+    QStringList missing;
+    for (QString path = absolute; !QFileInfo::exists(path); path = QFileInfo(path).path())
+        missing.prepend(path);
+    if (missing.isEmpty())
+        return true;
+    std::error_code error;
+    std::filesystem::create_directories(QFile::encodeName(absolute).toStdString(), error);
+    if (error) {
+        mErr << "dashview split: cannot make the folder " << folder << ": " << QString::fromStdString(error.message()) << "\n";
+        removeMadeFoldersOf(missing);
+        return false;
+    }
+    mMadeFolders = missing;
+    return true;
+}
+
+void SplitCommand::removeMadeFolders()
+{
+    removeMadeFoldersOf(mMadeFolders);
+    mMadeFolders.clear();
+}
+
+// Innermost first; a folder that holds anything stays.
+void SplitCommand::removeMadeFoldersOf(const QStringList& folders)
+{
+    for (auto it = folders.crbegin(); it != folders.crend(); ++it)
+        QDir().rmdir(*it);
 }
 
 // Two recordings of one name would write the same outputs; the second must not replace the

@@ -11,7 +11,8 @@ struct FileDivisionRequest;
 
 // `dashview split RECORDING... [-o FOLDER] [--overwrite]`: writes front_NAME.avi and
 // back_NAME.avi of each recording into FOLDER (the recording's own folder by default), with
-// progress and messages on `err`. An existing output is replaced only with --overwrite.
+// progress and messages on `err`. An existing output is replaced only with --overwrite. A
+// missing FOLDER is made, and removed again when nothing was written into it.
 class SplitCommand : public QObject {
     Q_OBJECT
 public:
@@ -30,10 +31,14 @@ private:
     bool split(const QString& tool, const QString& recording, const QString& folder, bool overwrite);
     bool refuseOutputs(const FileDivisionRequest& request, bool overwrite);
     void reportProgress(const QString& name, double fraction);
+    bool makeOutputFolder(const QString& folder);
+    void removeMadeFolders();
+    static void removeMadeFoldersOf(const QStringList& folders);
 
     QTextStream& mErr;
     QPointer<FileDivisionRun> mRun;
     QSet<QString> mWritten;
+    QStringList mMadeFolders; // outermost first
     int mReportedTenths = -1;
     bool mCancelled = false;
 };

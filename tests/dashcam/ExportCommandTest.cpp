@@ -5,6 +5,7 @@
 #include "dashcam/GpsTrack.h"
 #include "dashcam/RecordingTelemetry.h"
 #include "dashcam/TrackExport.h"
+#include "dashcam/TrackOrder.h"
 
 #include <gtest/gtest.h>
 
@@ -110,10 +111,11 @@ TempDir* ExportTest::sDir = nullptr;
 std::filesystem::path ExportTest::sFirst;
 std::filesystem::path ExportTest::sSecond;
 
-TEST_F(ExportTest, GpxReadsBackWithTimesAndPositionsOfTheSecondsWithAFix)
+TEST_F(ExportTest, GpxReadsBackInTimeOrderWithTimesAndPositionsOfTheSecondsWithAFix)
 {
     const QString out = path(sDir->path() / "track.gpx");
-    const ExportRun run = runExport({ "--gpx", "-o", out, path(sFirst), path(sSecond) });
+    // Named last first: the track still runs in the order driven.
+    const ExportRun run = runExport({ "--gpx", "-o", out, path(sSecond), path(sFirst) });
     ASSERT_EQ(run.status, 0) << run.messages.toStdString();
 
     const std::vector<GpsTrackPoint> expected = fixes();
@@ -347,5 +349,50 @@ TEST(TrackExport, PositionsKeepTheDigitsOfTheSentence)
         EXPECT_TRUE(gpx.contains("lat=\"" + latitude + "\" lon=\"" + longitude + "\"")) << latitude.constData();
         EXPECT_TRUE(kml.contains(longitude + "," + latitude + ",0")) << latitude.constData();
         EXPECT_TRUE(csv.contains("," + latitude + "," + longitude + ",")) << latitude.constData();
+    }
+}
+
+TEST(TrackOrder, ByTheFixElseByTheNameInTheCameraClocksZone)
+{
+    struct Recording {
+        const char* name;
+        const char* gpsStart; // UTC of the first second, "" without a fix
+    };
+    struct Case {
+        const char* what;
+        std::vector<Recording> given;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        { "names only",
+          { { "inf0_20261215_091500_F_2.avi", "" }, { "evt0_20261215_081502_F_1.avi", "" } },
+          { "evt0_20261215_081502_F_1.avi", "inf0_20261215_091500_F_2.avi" } },
+        { "the fix outweighs a wrong name",
+          { { "inf0_20261215_070000_F_2.avi", "2026-12-15T09:00:00" }, { "inf0_20261215_080000_F_1.avi", "2026-12-15T08:00:00" } },
+          { "inf0_20261215_080000_F_1.avi", "inf0_20261215_070000_F_2.avi" } },
+        // Names on the clock of UTC+9, a drifted second included: 09:30 there is 00:30 UTC.
+        { "a name without fix in the camera's zone",
+          { { "inf0_20261215_100001_F_2.avi", "2026-12-15T01:00:00" }, { "inf0_20261215_093000_F_1.avi", "" } },
+          { "inf0_20261215_093000_F_1.avi", "inf0_20261215_100001_F_2.avi" } },
+        { "no time at all keeps its place after the others",
+          { { "clip_b.avi", "" }, { "clip_a.avi", "" }, { "inf0_20261215_080000_F_1.avi", "" } },
+          { "inf0_20261215_080000_F_1.avi", "clip_b.avi", "clip_a.avi" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<RecordingTrack> tracks;
+        for (const Recording& r : c.given) {
+            RecordingTrack track { r.name, {}, {}, {}, {}, 2 };
+            for (int second = 0; second < 2; ++second) {
+                const QDateTime start = QDateTime::fromString(r.gpsStart, Qt::ISODate);
+                track.points.push_back({ second, start.isValid(), { 37.5, 127.0 }, {}, {}, start.isValid() ? QDateTime(start.date(), start.time(), Qt::UTC).addSecs(second) : QDateTime() });
+            }
+            tracks.push_back(track);
+        }
+        sortByStartTime(tracks);
+        QStringList names;
+        for (const RecordingTrack& track : tracks)
+            names << track.name;
+        EXPECT_EQ(names, c.expected);
     }
 }

@@ -205,6 +205,38 @@ TEST_F(SplitCommandTest, FailuresLeaveNoOutputAndSayWhy)
     EXPECT_EQ(runSplit({ qpath(recording()), "--force" }).status, 2);
 }
 
+TEST_F(SplitCommandTest, MakesAMissingFolderAndTakesItAwayWhenNothingWentIntoIt)
+{
+    const std::filesystem::path made = mOut.path() / "new" / "deeper";
+    const SplitRun run = runSplit({ qpath(recording()), "-o", qpath(made) });
+    ASSERT_EQ(run.status, 0) << run.messages.toStdString();
+    EXPECT_EQ(probedStreams(SplitRecordings::front(made)).size(), 2);
+    EXPECT_EQ(probedStreams(SplitRecordings::rear(made)).size(), 2);
+    std::filesystem::remove_all(mOut.path() / "new");
+
+    struct Case {
+        const char* name;
+        const char* fakeTool;
+        std::filesystem::path input;
+        std::filesystem::path folder;
+        const char* message;
+    };
+    TempDir work;
+    const Case cases[] = {
+        { "cannot be made", nullptr, recording(), "/proc/dashview-split", "cannot make the folder /proc/dashview-split" },
+        { "tool fails", FakeFFmpeg::kFailing, recording(), made, "No space left on device" },
+        { "no such recording", nullptr, mOut.path() / "none.avi", made, "no such file" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ToolChoice tool(work.path() / c.name, c.fakeTool);
+        const SplitRun failed = runSplit({ qpath(c.input), "-o", qpath(c.folder) });
+        EXPECT_EQ(failed.status, 1);
+        EXPECT_TRUE(failed.messages.contains(c.message)) << failed.messages.toStdString();
+        EXPECT_TRUE(std::filesystem::is_empty(mOut.path())) << "the folders it made are gone";
+    }
+}
+
 TEST_F(SplitCommandTest, ReplacesAnExistingOutputOnlyWhenAsked)
 {
     mOut.write(front().filename().string(), "keep");

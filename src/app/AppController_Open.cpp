@@ -218,8 +218,9 @@ bool AppController::openCurrentPlaylistItem()
     mMainWindow->dashboardView()->setGSensorSeries(mTelemetry.mData04stGSensorXArr, mTelemetry.mData04stGSensorYArr,
                                                     mTelemetry.mData04stGSensorZArr);
     mDashboard.openRecording(mTelemetry, _movie->duration());
-    mMpvDriveMap->setRoute(routeOf(gpsTrack(mTelemetry)));
     showDashboard();
+    // After the dashboard's reset pin, which would pull the followed map away from the route.
+    mMpvDriveMap->setRoute(routeOf(gpsTrack(mTelemetry)));
     logOpenStep("read-outs set");
     return true;
 }

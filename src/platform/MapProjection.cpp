@@ -42,4 +42,23 @@ int zoomToFit(const MapRegion& region, const QSize& viewSize)
     return kMinZoom;
 }
 
+std::optional<Camera> cameraShowing(const std::vector<GeoPoint>& points, const QSize& viewSize)
+{
+    if (points.empty())
+        return std::nullopt;
+    // World pixels at zoom 0 scale by 2 per level, so one bounding box serves every zoom.
+    QPointF low = worldPixel(points.front(), 0);
+    QPointF high = low;
+    for (const GeoPoint& point : points) {
+        const QPointF p = worldPixel(point, 0);
+        low = { std::min(low.x(), p.x()), std::min(low.y(), p.y()) };
+        high = { std::max(high.x(), p.x()), std::max(high.y(), p.y()) };
+    }
+    int zoom = kMaxFitZoom;
+    while (zoom > kMinZoom && ((high.x() - low.x()) * std::ldexp(1.0, zoom) > viewSize.width()
+                               || (high.y() - low.y()) * std::ldexp(1.0, zoom) > viewSize.height()))
+        --zoom;
+    return Camera { geoPoint((low + high) / 2, 0), zoom };
+}
+
 } // namespace MapProjection

@@ -1,29 +1,82 @@
 #include "platform/MapView.h"
 
 #include "dashcam/MapPinState.h"
-#include "platform/MapProjection.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QIcon>
+#include <QMouseEvent>
 #include <QNetworkAccessManager>
 #include <QNetworkDiskCache>
 #include <QNetworkReply>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
 #include <QStandardPaths>
+#include <QToolButton>
+#include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace {
 constexpr int kTileTimeoutMs = 10000;
 constexpr int kMaxTilesInMemory = 256;
 constexpr qint64 kDiskCacheBytes = 200LL * 1024 * 1024;
+constexpr int kWheelStep = 120;
+constexpr int kDragThreshold = 3;
+constexpr int kButtonSize = 24;
+constexpr int kButtonMargin = 6;
+// A fitted route keeps this far from the edges; the followed pin is brought back before it
+// comes closer than kFollowMargin.
+constexpr int kFitMargin = 20;
+constexpr int kFollowMargin = 10;
 const QColor kLand(0xee, 0xec, 0xe6);
 const QColor kGridLine(0xd2, 0xcf, 0xc6);
 const QColor kRouteColour(0x1e, 0x6f, 0xd9);
 const QColor kPinColour(0xd9, 0x33, 0x2b);
+const QColor kIconColour(0x33, 0x33, 0x33);
+
+enum class ButtonIcon { Plus, Minus, Fit, Follow };
+
+QIcon buttonIcon(ButtonIcon kind)
+{
+    QPixmap pixmap(32, 32);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(kIconColour, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    switch (kind) {
+    case ButtonIcon::Plus:
+        painter.drawLine(8, 16, 24, 16);
+        painter.drawLine(16, 8, 16, 24);
+        break;
+    case ButtonIcon::Minus:
+        painter.drawLine(8, 16, 24, 16);
+        break;
+    case ButtonIcon::Fit:
+        // Four corners: the frame the route is fitted into.
+        for (const QPoint& corner : { QPoint(7, 7), QPoint(25, 7), QPoint(25, 25), QPoint(7, 25) }) {
+            const int dx = corner.x() < 16 ? 6 : -6;
+            const int dy = corner.y() < 16 ? 6 : -6;
+            painter.drawPolyline(QPolygon({ corner + QPoint(0, dy), corner, corner + QPoint(dx, 0) }));
+        }
+        break;
+    case ButtonIcon::Follow:
+        painter.drawEllipse(QPointF(16, 16), 8, 8);
+        painter.setBrush(kIconColour);
+        painter.drawEllipse(QPointF(16, 16), 2, 2);
+        for (const QLine& tick : { QLine(16, 3, 16, 7), QLine(16, 25, 16, 29), QLine(3, 16, 7, 16), QLine(25, 16, 29, 16) })
+            painter.drawLine(tick);
+        break;
+    }
+    return QIcon(pixmap);
+}
 } // namespace
 
 const QString MapView::kDefaultTileUrlTemplate = QStringLiteral("https://tile.openstreetmap.org/{z}/{x}/{y}.png");
+const QString MapView::kAttribution = QStringLiteral("\u00a9 OpenStreetMap contributors");
 
 MapView::MapView(QWidget* parent, const QString& cacheFolder) : QWidget(parent), mNetwork(new QNetworkAccessManager(this))
 {
@@ -35,8 +88,63 @@ MapView::MapView(QWidget* parent, const QString& cacheFolder) : QWidget(parent),
     cache->setMaximumCacheSize(kDiskCacheBytes);
     mNetwork->setCache(cache);
     mNetwork->setTransferTimeout(kTileTimeoutMs);
-    mRegion = { MapPinState::kDefaultRegionCenter, 0.02, 0.02 };
+    mFitRegion = { MapPinState::kDefaultRegionCenter, 0.02, 0.02 };
+    mCamera = { mFitRegion.center, MapProjection::kMinZoom };
     setMinimumSize(64, 64);
+    setCursor(Qt::OpenHandCursor);
+    buildButtons();
+}
+
+QString MapView::userAgent()
+{
+    return QStringLiteral("dashview/%1").arg(QCoreApplication::applicationVersion());
+}
+
+void MapView::buildButtons()
+{
+    const auto make = [this](ButtonIcon icon) {
+        auto* button = new QToolButton(this);
+        button->setIcon(buttonIcon(icon));
+        button->setIconSize(QSize(kButtonSize - 6, kButtonSize - 6));
+        button->setFixedSize(kButtonSize, kButtonSize);
+        button->setCursor(Qt::ArrowCursor);
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setStyleSheet(QStringLiteral("QToolButton { background: rgba(255,255,255,220); border: 1px solid #999;"
+                                             " border-radius: 3px; } QToolButton:checked { background: #9cc3f0; }"
+                                             " QToolButton:disabled { background: rgba(255,255,255,120); }"));
+        return button;
+    };
+    mBtnZoomIn = make(ButtonIcon::Plus);
+    mBtnZoomOut = make(ButtonIcon::Minus);
+    mBtnFitRoute = make(ButtonIcon::Fit);
+    mBtnFollow = make(ButtonIcon::Follow);
+    mBtnFitRoute->setEnabled(false);
+    mBtnFollow->setCheckable(true);
+    mBtnFollow->setChecked(mFollowing);
+    connect(mBtnZoomIn, &QToolButton::clicked, this, &MapView::zoomIn);
+    connect(mBtnZoomOut, &QToolButton::clicked, this, &MapView::zoomOut);
+    connect(mBtnFitRoute, &QToolButton::clicked, this, &MapView::fitRoute);
+    connect(mBtnFollow, &QToolButton::toggled, this, &MapView::setFollowing);
+    retranslate();
+    placeButtons();
+}
+
+void MapView::retranslate()
+{
+    mBtnZoomIn->setToolTip(tr("Zoom in"));
+    mBtnZoomOut->setToolTip(tr("Zoom out"));
+    mBtnFitRoute->setToolTip(tr("Show the whole route"));
+    mBtnFollow->setToolTip(tr("Keep the position in view while playing"));
+}
+
+void MapView::placeButtons()
+{
+    const int x = width() - kButtonMargin - kButtonSize;
+    int y = kButtonMargin;
+    for (QToolButton* button : { mBtnZoomIn, mBtnZoomOut, mBtnFitRoute, mBtnFollow }) {
+        button->move(x, y);
+        y += kButtonSize + (button == mBtnZoomOut ? 2 * kButtonMargin : 2);
+    }
 }
 
 QString MapView::TileKey::text() const
@@ -54,12 +162,34 @@ void MapView::setTileUrlTemplate(const QString& urlTemplate)
     update();
 }
 
+void MapView::setCamera(const MapProjection::Camera& camera)
+{
+    if (camera == mCamera)
+        return;
+    mCamera = camera;
+    update();
+}
+
 void MapView::setRegion(const MapRegion& region)
 {
-    if (region == mRegion)
+    mFitRegion = region;
+    mFit = Fit::Region;
+    refit();
+}
+
+void MapView::refit()
+{
+    switch (mFit) {
+    case Fit::None:
         return;
-    mRegion = region;
-    update();
+    case Fit::Region:
+        setCamera({ mFitRegion.center, MapProjection::zoomToFit(mFitRegion, size()) });
+        return;
+    case Fit::Route:
+        if (const auto camera = MapProjection::cameraShowing(mRoute, size() - QSize(2 * kFitMargin, 2 * kFitMargin)))
+            setCamera(*camera);
+        return;
+    }
 }
 
 void MapView::setPin(const std::optional<GeoPoint>& pin)
@@ -67,34 +197,94 @@ void MapView::setPin(const std::optional<GeoPoint>& pin)
     if (pin == mPin)
         return;
     mPin = pin;
+    if (mFollowing)
+        keepPinInView();
     update();
 }
 
 void MapView::setRoute(const std::vector<GeoPoint>& route)
 {
     mRoute = route;
+    mBtnFitRoute->setEnabled(!mRoute.empty());
     update();
+    if (mRoute.empty())
+        return;
+    fitRoute();
+    // The pin still stands where the last recording left it; the next tick moves it.
+    mFollowing = true;
+    const QSignalBlocker blocker(mBtnFollow);
+    mBtnFollow->setChecked(true);
 }
 
 void MapView::showMapState(const MapPinState& state)
 {
-    setRegion(state.region());
     setPin(state.pin());
+    if (state.region() == mStateRegion)
+        return;
+    mStateRegion = state.region();
+    if (mRoute.empty())
+        setRegion(mStateRegion);
 }
 
-int MapView::zoom() const
+void MapView::zoomIn()
 {
-    return MapProjection::zoomToFit(mRegion, size());
+    zoomAround(1, QPointF(width() / 2.0, height() / 2.0));
+}
+
+void MapView::zoomOut()
+{
+    zoomAround(-1, QPointF(width() / 2.0, height() / 2.0));
+}
+
+void MapView::fitRoute()
+{
+    if (mRoute.empty())
+        return;
+    mFit = Fit::Route;
+    refit();
+}
+
+void MapView::setFollowing(bool follow)
+{
+    mFollowing = follow;
+    const QSignalBlocker blocker(mBtnFollow);
+    mBtnFollow->setChecked(follow);
+    if (follow)
+        keepPinInView();
+}
+
+// The place under `widgetPoint` stays under it.
+void MapView::zoomAround(int steps, const QPointF& widgetPoint)
+{
+    const int zoom = std::clamp(mCamera.zoom + steps, MapProjection::kMinZoom, MapProjection::kMaxZoom);
+    mFit = Fit::None;
+    if (zoom == mCamera.zoom)
+        return;
+    const GeoPoint anchor = MapProjection::geoPoint(topLeftWorldPixel() + widgetPoint, mCamera.zoom);
+    const QPointF half(width() / 2.0, height() / 2.0);
+    const QPointF center = MapProjection::worldPixel(anchor, zoom) - widgetPoint + half;
+    setCamera({ MapProjection::geoPoint(center, zoom), zoom });
+}
+
+void MapView::keepPinInView()
+{
+    if (!mPin)
+        return;
+    const QRectF inner = QRectF(rect()).adjusted(kFollowMargin, kFollowMargin, -kFollowMargin, -kFollowMargin);
+    if (inner.contains(widgetPosition(*mPin)))
+        return;
+    mFit = Fit::None;
+    setCamera({ *mPin, mCamera.zoom });
 }
 
 QPointF MapView::topLeftWorldPixel() const
 {
-    return MapProjection::worldPixel(mRegion.center, zoom()) - QPointF(width() / 2.0, height() / 2.0);
+    return MapProjection::worldPixel(mCamera.center, mCamera.zoom) - QPointF(width() / 2.0, height() / 2.0);
 }
 
 QPointF MapView::widgetPosition(const GeoPoint& point) const
 {
-    return MapProjection::worldPixel(point, zoom()) - topLeftWorldPixel();
+    return MapProjection::worldPixel(point, mCamera.zoom) - topLeftWorldPixel();
 }
 
 std::optional<QPointF> MapView::pinPosition() const
@@ -104,42 +294,102 @@ std::optional<QPointF> MapView::pinPosition() const
     return widgetPosition(*mPin);
 }
 
+void MapView::resizeEvent(QResizeEvent*)
+{
+    placeButtons();
+    refit();
+}
+
+void MapView::wheelEvent(QWheelEvent* event)
+{
+    mWheelAngle += event->angleDelta().y();
+    const int steps = mWheelAngle / kWheelStep;
+    mWheelAngle -= steps * kWheelStep;
+    if (steps != 0)
+        zoomAround(steps, event->position());
+    event->accept();
+}
+
+void MapView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return QWidget::mousePressEvent(event);
+    mDragFrom = event->position();
+    mDragging = false;
+    setCursor(Qt::ClosedHandCursor);
+}
+
+void MapView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!mDragFrom)
+        return;
+    const QPointF delta = event->position() - *mDragFrom;
+    if (!mDragging && delta.manhattanLength() < kDragThreshold)
+        return;
+    mDragging = true;
+    mDragFrom = event->position();
+    mFit = Fit::None;
+    setFollowing(false);
+    const QPointF center = MapProjection::worldPixel(mCamera.center, mCamera.zoom) - delta;
+    setCamera({ MapProjection::geoPoint(center, mCamera.zoom), mCamera.zoom });
+}
+
+void MapView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return QWidget::mouseReleaseEvent(event);
+    mDragFrom.reset();
+    setCursor(Qt::OpenHandCursor);
+}
+
+void MapView::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    QWidget::changeEvent(event);
+}
+
 void MapView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.fillRect(rect(), kLand);
-    drawTiles(painter);
+    const bool tilesShown = drawTiles(painter);
     painter.setRenderHint(QPainter::Antialiasing);
     drawRoute(painter);
     drawPin(painter);
+    mAttributionRect = {};
+    if (tilesShown)
+        drawAttribution(painter);
 }
 
-void MapView::drawTiles(QPainter& painter)
+// Whether any tile was drawn.
+bool MapView::drawTiles(QPainter& painter)
 {
-    const int z = zoom();
+    const int z = mCamera.zoom;
     const QPointF origin = topLeftWorldPixel();
     const int tiles = 1 << z;
     const int firstX = static_cast<int>(std::floor(origin.x() / MapProjection::kTileSize));
     const int firstY = static_cast<int>(std::floor(origin.y() / MapProjection::kTileSize));
     const int lastX = static_cast<int>(std::floor((origin.x() + width()) / MapProjection::kTileSize));
     const int lastY = static_cast<int>(std::floor((origin.y() + height()) / MapProjection::kTileSize));
-    for (int ty = firstY; ty <= lastY; ++ty) {
+    bool drawn = false;
+    for (int ty = std::max(firstY, 0); ty <= std::min(lastY, tiles - 1); ++ty) {
         for (int tx = firstX; tx <= lastX; ++tx) {
             const QRect target(QPoint(static_cast<int>(std::lround(tx * MapProjection::kTileSize - origin.x())),
                                       static_cast<int>(std::lround(ty * MapProjection::kTileSize - origin.y()))),
                                QSize(MapProjection::kTileSize, MapProjection::kTileSize));
-            if (ty < 0 || ty >= tiles)
-                continue;
             const TileKey key { z, ((tx % tiles) + tiles) % tiles, ty };
             const auto tile = mTiles.constFind(key.text());
             if (tile != mTiles.constEnd()) {
                 painter.drawImage(target, *tile);
+                drawn = true;
                 continue;
             }
             drawGrid(painter, target);
             requestTile(key);
         }
     }
+    return drawn;
 }
 
 void MapView::drawGrid(QPainter& painter, const QRect& tileRect)
@@ -188,6 +438,19 @@ void MapView::drawPin(QPainter& painter) const
     painter.drawEllipse(head, r * 0.38, r * 0.38);
 }
 
+// The tile servers' licence asks for this credit wherever their tiles are shown.
+void MapView::drawAttribution(QPainter& painter)
+{
+    QFont font = painter.font();
+    font.setPixelSize(10);
+    painter.setFont(font);
+    const QSize text = painter.fontMetrics().size(Qt::TextSingleLine, kAttribution);
+    mAttributionRect = QRect(QPoint(width() - text.width() - 8, height() - text.height() - 4), QSize(text.width() + 8, text.height() + 4));
+    painter.fillRect(mAttributionRect, QColor(255, 255, 255, 210));
+    painter.setPen(kIconColour);
+    painter.drawText(mAttributionRect, Qt::AlignCenter, kAttribution);
+}
+
 void MapView::requestTile(const TileKey& key)
 {
     const QString text = key.text();
@@ -198,8 +461,10 @@ void MapView::requestTile(const TileKey& key)
     url.replace(QLatin1String("{x}"), QString::number(key.x));
     url.replace(QLatin1String("{y}"), QString::number(key.y));
     QNetworkRequest request { QUrl(url) };
-    request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("dashview/0.1 (dash-camera viewer)"));
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferCache);
+    request.setHeader(QNetworkRequest::UserAgentHeader, userAgent());
+    // A fresh tile comes from the disk, a stale one is asked again with its validators.
+    // (PreferCache would serve a stale tile for ever.)
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferNetwork);
     mPending.insert(text);
     QNetworkReply* reply = mNetwork->get(request);
     connect(reply, &QNetworkReply::finished, this, [this, reply, text] { tileReplied(reply, text); });
@@ -212,6 +477,8 @@ void MapView::tileReplied(QNetworkReply* reply, const QString& key)
     QImage image;
     if (reply->error() == QNetworkReply::NoError)
         image.loadFromData(reply->readAll());
+    else
+        image = cachedTile(reply->url());
     if (image.isNull()) {
         mFailed.insert(key);
     } else {
@@ -221,4 +488,11 @@ void MapView::tileReplied(QNetworkReply* reply, const QString& key)
     }
     update();
     emit tileFinished();
+}
+
+// A stale copy beats the grid while the server cannot be reached.
+QImage MapView::cachedTile(const QUrl& url) const
+{
+    const std::unique_ptr<QIODevice> data(mNetwork->cache()->data(url));
+    return data ? QImage::fromData(data->readAll()) : QImage();
 }

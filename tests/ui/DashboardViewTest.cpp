@@ -2,6 +2,7 @@
 #include "TempDir.h"
 
 #include "dashcam/DashboardState.h"
+#include "dashcam/GSensorGraph.h"
 #include "dashcam/GpsTrack.h"
 #include "dashcam/RecordingTelemetry.h"
 #include "dashcam/WDrawView.h"
@@ -39,8 +40,8 @@ struct Dashboard {
     {
         state.openRecording(telemetry, telemetry.mFrameWithTotalTime);
         view.setGSensorSeries(telemetry.mData04stGSensorXArr, telemetry.mData04stGSensorYArr, telemetry.mData04stGSensorZArr);
-        map.setRoute(routeOf(gpsTrack(telemetry)));
         show();
+        map.setRoute(routeOf(gpsTrack(telemetry)));
     }
 
     void tick(double seconds)
@@ -103,7 +104,7 @@ TEST(DashboardView, ShowsTheReadoutsOfARecordingAtATime)
     ASSERT_TRUE(dashboard.map.pin());
     const double latitude = -(fields[3].left(2).toDouble() + fields[3].mid(2).toDouble() / 60);
     EXPECT_NEAR(dashboard.map.pin()->latitude, latitude, 1e-5);
-    EXPECT_EQ(*dashboard.map.pinPosition(), QPointF(125, 125)) << "the map centres on the pin";
+    EXPECT_TRUE(QRectF(dashboard.map.rect()).contains(*dashboard.map.pinPosition())) << "the followed pin is in view";
 
     // The marker stands at second 3 of 5: 200 / 5 = 40 points a second.
     ASSERT_TRUE(dashboard.view.mViewLine->gSensorLinePath());
@@ -120,4 +121,46 @@ TEST(DashboardView, ShowsTheReadoutsOfARecordingAtATime)
     EXPECT_EQ(artworkNameOf(dashboard.view.mBtnVelocity), "mi_h.png");
     dashboard.tick(3.0);
     EXPECT_EQ(dashboard.digits(), QString::number(static_cast<int>(fields[7].toFloat() * 1.15)).rightJustified(3, QLatin1Char('0')));
+}
+
+TEST(DashboardView, TheGraphHasALegendAndAScaleOfOneG)
+{
+    DashboardView view;
+    const QImage image = view.grab().toImage();
+    const QRect graph = view.mViewDraw->geometry();
+
+    // The legend, right of the caption above the graph: X, Y and Z in their series' colours.
+    const auto meanX = [&](const QColor& colour) {
+        double sum = 0;
+        int count = 0;
+        for (int y = 0; y < graph.top(); ++y) {
+            for (int x = graph.left(); x < view.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green()) + std::abs(c.blue() - colour.blue()) < 60) {
+                    sum += x;
+                    ++count;
+                }
+            }
+        }
+        EXPECT_GT(count, 20) << colour.name().toStdString();
+        return count ? sum / count : 0.0;
+    };
+    const double x = meanX(GSensorGraph::kXColour);
+    const double y = meanX(GSensorGraph::kYColour);
+    const double z = meanX(GSensorGraph::kZColour);
+    EXPECT_LT(x, y);
+    EXPECT_LT(y, z);
+
+    // Right of the graph, a bracket from the X series' rest line to the Z series': 1 g.
+    const double perUnit = graph.height() / GSensorGraph::kHeight;
+    const int bottom = graph.bottom() + 1 - static_cast<int>(GSensorGraph::kXOffset * perUnit);
+    const int top = bottom - static_cast<int>(GSensorGraph::kUnitsPerG * perUnit);
+    int lit = 0;
+    int litOutside = 0;
+    for (int row = graph.top(); row <= graph.bottom(); ++row) {
+        const bool light = image.pixelColor(graph.right() + 4, row).lightness() > 100;
+        (row >= top - 1 && row <= bottom + 1 ? lit : litOutside) += light;
+    }
+    EXPECT_GE(lit, bottom - top - 1) << "a line " << bottom - top << " pixels tall";
+    EXPECT_EQ(litOutside, 0);
 }

@@ -159,6 +159,7 @@ void AppController::touchBtnFileDivision()
         return;
     }
     mFDivisionPanel->showPanel();
+    mFDivisionPanel->setDataWithMoviePath(mCurrFileURL.toLocalFile());
     mFDivisionPanel->setLanguageUIItem();
     mFDivisionPanel->refreshUIItem();
 }

@@ -10,7 +10,7 @@ QPainterPath seriesPath(const std::vector<float>& values, float offset)
     QPainterPath path;
     const auto count = static_cast<int64_t>(values.size());
     for (int64_t i = 0; i < count; ++i) {
-        float y = values[i] * 20.0f + offset;
+        float y = values[i] * kUnitsPerG + offset;
         // A sample that is not a number (a broken chunk) is drawn at rest.
         if (!std::isfinite(y))
             y = offset;

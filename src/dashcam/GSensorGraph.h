@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QPainterPath>
 
 #include <vector>
@@ -13,6 +14,13 @@ constexpr float kYOffset = 50;
 constexpr float kZOffset = 60;
 constexpr double kWidth = 200;
 constexpr double kHeight = 100;
+// Graph units per sample unit (g).
+constexpr float kUnitsPerG = 20;
+
+inline const QColor kXColour = Qt::blue;
+inline const QColor kYColour = Qt::red;
+inline const QColor kZColour = Qt::green;
+inline const QColor kMarkerColour = QColor(128, 0, 128);
 
 // The whole series as one open line across the width: 20 units per sample unit around
 // `offset`.

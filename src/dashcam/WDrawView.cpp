@@ -48,8 +48,8 @@ void WDrawView::paintEvent(QPaintEvent*)
         pen.setCosmetic(true);
         painter.strokePath(*path, pen);
     };
-    stroke(mGSensorXPath, Qt::blue, 1.0);
-    stroke(mGSensorYPath, Qt::red, 1.0);
-    stroke(mGSensorZPath, Qt::green, 1.0);
-    stroke(mGSensorLinePath, QColor(128, 0, 128), 2.0);
+    stroke(mGSensorXPath, GSensorGraph::kXColour, 1.0);
+    stroke(mGSensorYPath, GSensorGraph::kYColour, 1.0);
+    stroke(mGSensorZPath, GSensorGraph::kZColour, 1.0);
+    stroke(mGSensorLinePath, GSensorGraph::kMarkerColour, 2.0);
 }

@@ -17,6 +17,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kPercentMaximum = 100;
@@ -134,16 +136,22 @@ QSlider* SetupPanel::makeSlider(const char* name, int maximum)
     return slider;
 }
 
+// Labels and controls in rows of their own, so that the labels of one row share a line
+// whatever the controls below them, and each label stands over its control.
 QWidget* SetupPanel::buildBasicTab()
 {
     auto* page = new QWidget(this);
     auto* grid = new QGridLayout(page);
+    grid->setVerticalSpacing(3);
     mListControls.reserve(SetupList::all().size());
-    auto place = [grid](int cell, QWidget* label, QWidget* control) {
-        auto* box = new QVBoxLayout;
-        box->addWidget(label);
-        box->addWidget(control);
-        grid->addLayout(box, cell / 10 - 1, cell % 10 - 1);
+    int columns = 0;
+    auto place = [grid, &columns](int cell, QLabel* label, QWidget* control) {
+        const int row = 2 * (cell / 10 - 1);
+        const int column = cell % 10 - 1;
+        label->setContentsMargins(0, row == 0 ? 0 : 8, 0, 0);
+        grid->addWidget(label, row, column, Qt::AlignLeft | Qt::AlignBottom);
+        grid->addWidget(control, row + 1, column);
+        columns = std::max(columns, column + 1);
     };
     for (const SetupList& list : SetupList::all()) {
         if (list.cell == 0)
@@ -157,18 +165,31 @@ QWidget* SetupPanel::buildBasicTab()
     mDpkr53->setObjectName(QStringLiteral("mDpkr53"));
     mDpkr53->setCalendarPopup(true);
     place(53, mTxf53, mDpkr53);
+    for (int column = 0; column < columns; ++column)
+        grid->setColumnStretch(column, 1);
     grid->setRowStretch(grid->rowCount(), 1);
     return page;
 }
 
+// One grid for the whole tab: every label in the first column, every control in the second,
+// percentages and the reset button in the third; headings and notes span the three.
 QWidget* SetupPanel::buildSystemTab()
 {
     auto* page = new QWidget(this);
-    auto* layout = new QVBoxLayout(page);
+    auto* grid = new QGridLayout(page);
+    grid->setColumnStretch(1, 1);
+    int row = 0;
+    const auto addSpanning = [grid, &row](QWidget* widget) { grid->addWidget(widget, row++, 0, 1, 3); };
+    const auto addRow = [grid, &row](QWidget* label, QWidget* control, QWidget* extra = nullptr) {
+        grid->addWidget(label, row, 0);
+        grid->addWidget(control, row, 1);
+        if (extra)
+            grid->addWidget(extra, row, 2);
+        ++row;
+    };
 
     mTxfSys11 = heading(page, "mTxfSys11");
-    layout->addWidget(mTxfSys11);
-    auto* picture = new QGridLayout;
+    addSpanning(mTxfSys11);
     mTxfSys12 = new QLabel(page);
     mTxfSys12->setObjectName(QStringLiteral("mTxfSys12"));
     mTxfSysColor = new QLabel(page);
@@ -180,20 +201,16 @@ QWidget* SetupPanel::buildSystemTab()
     mBtnSensorReset = new QPushButton(page);
     mBtnSensorReset->setObjectName(QStringLiteral("mBtnSensorReset"));
     connect(mBtnSensorReset, &QPushButton::clicked, this, &SetupPanel::clickSensorResetButtonAction);
-    picture->addWidget(mTxfSys12, 0, 0);
-    picture->addWidget(mSldSysBrightness, 0, 1);
-    picture->addWidget(mTxfSysColor, 1, 0);
-    picture->addWidget(mSldSysColor, 1, 1);
-    picture->addWidget(mBtnSensorReset, 0, 2, 2, 1);
-    layout->addLayout(picture);
+    grid->addWidget(mBtnSensorReset, row, 2, 2, 1);
+    addRow(mTxfSys12, mSldSysBrightness);
+    addRow(mTxfSysColor, mSldSysColor);
 
     mTxfSys21 = heading(page, "mTxfSys21");
     mTxfSys22 = new QLabel(page);
     mTxfSys22->setObjectName(QStringLiteral("mTxfSys22"));
     mTxfSys22->setWordWrap(true);
-    layout->addWidget(mTxfSys21);
-    layout->addWidget(mTxfSys22);
-    auto* shares = new QGridLayout;
+    addSpanning(mTxfSys21);
+    addSpanning(mTxfSys22);
     mSldSysMovie = makeSlider("mSldSysMovie", kPercentMaximum);
     mSldSysMotion = makeSlider("mSldSysMotion", kPercentMaximum);
     mSldSysEvent = makeSlider("mSldSysEvent", kPercentMaximum);
@@ -203,29 +220,18 @@ QWidget* SetupPanel::buildSystemTab()
     mTxfSysMotionPer->setObjectName(QStringLiteral("mTxfSysMotionPer"));
     mTxfSysEventPer = new QLabel(page);
     mTxfSysEventPer->setObjectName(QStringLiteral("mTxfSysEventPer"));
-    int row = 0;
     for (const auto& [title, slider, percent] : {std::tuple{"Normal", mSldSysMovie, mTxfSysMoviePer},
                                                  std::tuple{"Parking", mSldSysMotion, mTxfSysMotionPer},
-                                                 std::tuple{"Event", mSldSysEvent, mTxfSysEventPer}}) {
-        shares->addWidget(new QLabel(QLatin1String(title), page), row, 0);
-        shares->addWidget(slider, row, 1);
-        shares->addWidget(percent, row, 2);
-        ++row;
-    }
+                                                 std::tuple{"Event", mSldSysEvent, mTxfSysEventPer}})
+        addRow(new QLabel(QLatin1String(title), page), slider, percent);
     connectShareSlider(mSldSysMotion, &SetupModel::moveParkingShare);
     connectShareSlider(mSldSysEvent, &SetupModel::moveEventShare);
-    layout->addLayout(shares);
 
-    auto* time = new QGridLayout;
-    row = 0;
     for (const char* control : {"mPtnSys31", "mPtnSys32"}) {
         const ListControl& item = makeList(control);
-        time->addWidget(item.label, row, 0);
-        time->addWidget(item.box, row, 1);
-        ++row;
+        addRow(item.label, item.box);
     }
-    layout->addLayout(time);
-    layout->addStretch(1);
+    grid->setRowStretch(row, 1);
     return page;
 }
 

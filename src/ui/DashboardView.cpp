@@ -19,6 +19,9 @@ constexpr QSize kDigitSize(48, 72);
 constexpr QSize kUnitSize(64, 28);
 constexpr QSize kSignalSize(48, 48);
 constexpr int kFieldHeight = 26;
+// Right of the graph: the bracket that shows how tall 1 g is drawn.
+constexpr int kScaleWidth = 30;
+const QColor kCaptionColour(0xa8, 0xb0, 0xb8);
 } // namespace
 
 DashboardView::DashboardView(QWidget* parent) : QWidget(parent)
@@ -83,7 +86,7 @@ void DashboardView::buildPosition()
 void DashboardView::buildGraph()
 {
     addCaption(tr("G-SENSOR"), kGraphPanel.x() + 12, 10, 160);
-    const QRect area(kGraphPanel.x() + 12, 30, kGraphPanel.width() - 24, kGraphPanel.height() - 40);
+    const QRect area(kGraphPanel.x() + 12, 30, kGraphPanel.width() - 24 - kScaleWidth, kGraphPanel.height() - 40);
     mViewDraw = new WDrawView(this);
     mViewDraw->setGeometry(area);
     mViewLine = new WDrawView(this);
@@ -110,7 +113,7 @@ void DashboardView::addCaption(const QString& text, int x, int y, int width)
     font.setPointSizeF(font.pointSizeF() * 0.85);
     font.setBold(true);
     caption->setFont(font);
-    caption->setStyleSheet(QStringLiteral("color: #a8b0b8;"));
+    caption->setStyleSheet(QStringLiteral("color: %1;").arg(kCaptionColour.name()));
 }
 
 void DashboardView::showReadout(const DashboardReadout& readout)
@@ -164,4 +167,42 @@ void DashboardView::paintEvent(QPaintEvent*)
         const int y = graph.bottom() - static_cast<int>(offset / GSensorGraph::kHeight * graph.height());
         painter.drawLine(graph.left(), y, graph.right(), y);
     }
+    paintGraphLegend(painter);
+    paintGScale(painter);
+}
+
+// X, Y and Z in their colours, right of the graph's caption.
+void DashboardView::paintGraphLegend(QPainter& painter)
+{
+    const std::pair<QColor, QString> axes[] = { { GSensorGraph::kXColour, QStringLiteral("X") },
+                                                { GSensorGraph::kYColour, QStringLiteral("Y") },
+                                                { GSensorGraph::kZColour, QStringLiteral("Z") } };
+    const QRect graph = mViewDraw->geometry();
+    const int y = 19;
+    int x = graph.right() + kScaleWidth - 3 * 32;
+    for (const auto& [colour, name] : axes) {
+        painter.setPen(QPen(colour, 3, Qt::SolidLine, Qt::FlatCap));
+        painter.drawLine(x, y, x + 14, y);
+        painter.setPen(kCaptionColour);
+        painter.drawText(QRect(x + 17, y - 9, 14, 18), Qt::AlignLeft | Qt::AlignVCenter, name);
+        x += 32;
+    }
+}
+
+// A bracket as tall as 1 g in the graph, from the X series' rest line to the Z series'.
+void DashboardView::paintGScale(QPainter& painter)
+{
+    const QRect graph = mViewDraw->geometry();
+    const double perUnit = graph.height() / GSensorGraph::kHeight;
+    const double bottom = graph.bottom() + 1 - GSensorGraph::kXOffset * perUnit;
+    const double top = bottom - GSensorGraph::kUnitsPerG * perUnit;
+    const double x = graph.right() + 4.5;
+    painter.setPen(QPen(kCaptionColour, 1));
+    painter.drawLine(QPointF(x, top), QPointF(x, bottom));
+    painter.drawLine(QPointF(x - 3, top), QPointF(x + 3, top));
+    painter.drawLine(QPointF(x - 3, bottom), QPointF(x + 3, bottom));
+    QFont font = painter.font();
+    font.setPixelSize(10);
+    painter.setFont(font);
+    painter.drawText(QRectF(x + 4, (top + bottom) / 2 - 8, kScaleWidth - 8, 16), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("1 g"));
 }

@@ -8,6 +8,7 @@
 
 class QLabel;
 class QLineEdit;
+class QPainter;
 class QPushButton;
 class WDrawView;
 struct DashboardReadout;
@@ -57,6 +58,8 @@ private:
     void buildGraph();
     QLineEdit* addField(int x, int y, int width);
     void addCaption(const QString& text, int x, int y, int width);
+    void paintGraphLegend(QPainter& painter);
+    void paintGScale(QPainter& painter);
 
     // The marker's (total, current second) as drawn: the graph under it repaints only when it moves.
     std::pair<int, int> mShownMarker{-1, -1};

@@ -132,10 +132,25 @@ void FileDivisionPanel::setSaveFilePath()
     mTxfSaveFilePath->setText(mStrSaveFilePath.isEmpty() ? text("msg_file_select") : mStrSaveFilePath);
 }
 
+void FileDivisionPanel::setDataWithMoviePath(const QString& moviePath)
+{
+    if (moviePath == mStrMoviePath)
+        return;
+    mStrMoviePath = moviePath;
+    if (hasRecordingPrefix(QFileInfo(moviePath).fileName()))
+        selectFile(moviePath);
+}
+
+QString FileDivisionPanel::chooserStart() const
+{
+    if (!mStrSelectFilePath.isEmpty())
+        return mStrSelectFilePath;
+    return mStrMoviePath.isEmpty() ? QString() : QFileInfo(mStrMoviePath).absolutePath();
+}
+
 void FileDivisionPanel::clickSelectFileButtonAction()
 {
-    const QString path = QFileDialog::getOpenFileName(this, text("select_file"), QFileInfo(mStrSelectFilePath).path(),
-                                                      QStringLiteral("AVI (*.avi)"));
+    const QString path = QFileDialog::getOpenFileName(this, text("select_file"), chooserStart(), QStringLiteral("AVI (*.avi)"));
     if (!path.isEmpty())
         selectFile(path);
 }

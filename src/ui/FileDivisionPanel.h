@@ -28,6 +28,12 @@ public:
     void setSelectFilePath();
     void setSaveFilePath();
     void refreshUIItem() {}
+    // The movie open in the main window: a recording is offered as input (once, so that the
+    // user's later choices stand while it stays open), and the file chooser starts in its
+    // folder while no input is chosen.
+    void setDataWithMoviePath(const QString& moviePath);
+    // Where the file chooser opens: the chosen input, else the open movie's folder.
+    QString chooserStart() const;
 
     // The buttons. The two choosers open file dialogs and pass what was chosen on.
     void clickSelectFileButtonAction();
@@ -56,6 +62,7 @@ private:
 
     QString mStrSelectFilePath;
     QString mStrSaveFilePath;
+    QString mStrMoviePath;
     QLabel* mTxfDivisionFile = nullptr;
     QLabel* mTxfSelectFile = nullptr;
     QLabel* mTxfSaveFile = nullptr;

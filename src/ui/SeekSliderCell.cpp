@@ -35,11 +35,12 @@ void drawAt(QPainter& painter, const QRectF& bar, const QPixmap& image, double x
 
 SeekSliderCell::SeekSliderCell()
     // The seek bars take fixed images, whatever their configuration names.
-    : mLImage(artworkPixmap(QStringLiteral("bar_on6")))
+    : mLImage(artworkPixmap(QStringLiteral("bar_rest6")))
     , mCImage(mLImage)
     , mRImage(mLImage)
     , mUcImage(artworkPixmap(QStringLiteral("bar_off5")))
     , mUrImage(mUcImage)
+    , mPlayedImage(artworkPixmap(QStringLiteral("bar_on6")))
     , mKnobImage(artworkPixmap(QStringLiteral("bar_icon")))
 {
 }
@@ -144,6 +145,10 @@ void SeekSliderCell::drawBar(QPainter& painter, const QRectF& bounds) const
     } else {
         drawAt(painter, bar, mCImage, left, end - widthOf(mRImage) - left);
         drawAt(painter, bar, mRImage, end - widthOf(mRImage), widthOf(mRImage));
+    }
+    if (mMaximum > 0) {
+        const double played = bounds.left() + positionOfTime(mValue, width);
+        drawAt(painter, bar, mPlayedImage, bar.left(), played - bar.left());
     }
     if (repeatEnabled()) {
         const double from = bounds.left() + positionOfTime(mRepeatBeginning, width) + 1;

@@ -67,8 +67,9 @@ private:
     bool mRounded = true;
     // The main window's bar: amber over the blue of the played-through part.
     QColor mRangeRepeatColor = QColor(242, 178, 51, 200);
-    // Played-through part: left end, middle, right end; the part not yet indexed: middle
-    // tile and right end.
+    // Indexed part: left end, middle, right end; the part not yet indexed: middle tile and
+    // right end. The part played through lies over them up to the knob.
     QPixmap mLImage, mCImage, mRImage, mUcImage, mUrImage;
+    QPixmap mPlayedImage;
     QPixmap mKnobImage;
 };

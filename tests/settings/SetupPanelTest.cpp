@@ -3,6 +3,7 @@
 
 #include "prefs/QVLanguageManager.h"
 #include "settings/SetupPanel.h"
+#include "settings/SetupList.h"
 #include "settings/SetupPanelOpening.h"
 
 #include <gtest/gtest.h>
@@ -16,8 +17,11 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSlider>
+#include <QTabWidget>
 
 #include <filesystem>
+#include <map>
+#include <set>
 
 namespace {
 
@@ -208,6 +212,52 @@ TEST_F(SetupPanelTest, ModelDependentControls)
         EXPECT_EQ(child<QComboBox>("mPtnModelNm")->currentIndex(), zr ? 0 : -1) << name;
         EXPECT_EQ(child<QLineEdit>("mTxfModelNm")->text(), name);
     }
+}
+
+TEST_F(SetupPanelTest, LabelsShareALineAndStandOverOrBesideTheirControls)
+{
+    ASSERT_EQ(open(recordingBeside(RecordBuilder().bytes())), SetupPanelOpenResult::Opened);
+    auto* tabs = mPanel.findChild<QTabWidget*>();
+    ASSERT_TRUE(tabs);
+    const auto place = [this](const char* name) { return child<QWidget>(name)->mapTo(&mPanel, QPoint(0, 0)); };
+
+    // The basic tab: a label over each control, one line of labels and of controls per row.
+    tabs->setCurrentIndex(0);
+    QCoreApplication::processEvents();
+    std::map<int, std::set<int>> labelLines;
+    std::map<int, std::set<int>> controlLines;
+    for (const SetupList& list : SetupList::all()) {
+        if (list.cell == 0 || !child<QWidget>(list.control)->isVisible())
+            continue;
+        SCOPED_TRACE(list.control);
+        const QPoint label = place(list.label);
+        const QPoint control = place(list.control);
+        EXPECT_EQ(label.x(), control.x());
+        EXPECT_LT(label.y(), control.y());
+        labelLines[list.cell / 10].insert(label.y() + child<QWidget>(list.label)->height());
+        controlLines[list.cell / 10].insert(control.y());
+    }
+    EXPECT_EQ(labelLines.size(), 8u);
+    for (const auto& [row, lines] : labelLines)
+        EXPECT_EQ(lines.size(), 1u) << "labels of row " << row;
+    for (const auto& [row, lines] : controlLines)
+        EXPECT_EQ(lines.size(), 1u) << "controls of row " << row;
+
+    // The system tab: labels in one column, controls in the next.
+    tabs->setCurrentIndex(1);
+    QCoreApplication::processEvents();
+    std::set<int> labelColumn;
+    std::set<int> controlColumn;
+    for (const auto& [label, control] : { std::pair{ "mTxfSys12", "mSldSysBrightness" }, std::pair{ "mTxfSysColor", "mSldSysColor" },
+                                          std::pair{ "mTxfSys31", "mPtnSys31" }, std::pair{ "mTxfSys32", "mPtnSys32" } }) {
+        labelColumn.insert(place(label).x());
+        controlColumn.insert(place(control).x());
+        EXPECT_NEAR(place(label).y() + child<QWidget>(label)->height() / 2, place(control).y() + child<QWidget>(control)->height() / 2, 1)
+            << label << " is beside its control";
+    }
+    controlColumn.insert(place("mSldSysMovie").x());
+    EXPECT_EQ(labelColumn.size(), 1u);
+    EXPECT_EQ(controlColumn.size(), 1u);
 }
 
 TEST_F(SetupPanelTest, ResetsAndLanguage)

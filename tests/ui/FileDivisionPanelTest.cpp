@@ -109,6 +109,30 @@ TEST_F(FileDivisionPanelTest, TakesOnlyRecordingsAndOffersTheirFolder)
     EXPECT_EQ(selectField(), lang("msg_file_select"));
 }
 
+TEST_F(FileDivisionPanelTest, OffersTheOpenRecordingOnceAndStartsTheChooserInItsFolder)
+{
+    const QString card = qpath(sRecordings->dir.path() / "card");
+    EXPECT_EQ(mPanel.chooserStart(), QString());
+    mPanel.setDataWithMoviePath(qpath(recording()));
+    EXPECT_EQ(selectField(), qpath(recording()));
+    EXPECT_EQ(saveField(), card);
+    EXPECT_EQ(mPanel.chooserStart(), qpath(recording()));
+
+    // The user's choice stands while the same recording stays open; another one replaces it.
+    mPanel.selectSaveFolder(qpath(mOut.path()));
+    mPanel.setDataWithMoviePath(qpath(recording()));
+    EXPECT_EQ(saveField(), qpath(mOut.path()));
+    mPanel.setDataWithMoviePath(qpath(sRecordings->oneCamera));
+    EXPECT_EQ(selectField(), qpath(sRecordings->oneCamera));
+    EXPECT_EQ(saveField(), card);
+
+    // A movie that is no recording is not offered, but the chooser starts beside it.
+    mPanel.selectFile("/card/clip.avi");
+    mPanel.setDataWithMoviePath(qpath(mOut.path() / "clip.mp4"));
+    EXPECT_EQ(selectField(), lang("msg_file_select"));
+    EXPECT_EQ(mPanel.chooserStart(), qpath(mOut.path()));
+}
+
 TEST_F(FileDivisionPanelTest, SplitsAndAsksBeforeReplacing)
 {
     choose(recording());

@@ -103,7 +103,7 @@ TEST(SeekSliderCell, RepeatRangeRules)
     }
 }
 
-TEST(SeekSlider, DrawsTheIndexedPartTheRestAndTheRepeatRange)
+TEST(SeekSlider, DrawsThePlayedPartTheRestTheUnindexedPartAndTheRepeatRange)
 {
     // The main window's bar, half indexed, with a repeat range in the part not yet indexed.
     SeekSlider slider;
@@ -118,9 +118,18 @@ TEST(SeekSlider, DrawsTheIndexedPartTheRestAndTheRepeatRange)
     slider.grab().scaled(940, 48).save(dir + "/seek-bar-half-indexed.png");
 
     const auto at = [&](double seconds) { return image.pixelColor(int(slider.cell().positionOfTime(seconds, 470)), 12); };
-    EXPECT_GT(at(15).blue(), at(15).red() + 60) << "the indexed part is blue";
-    EXPECT_LT(std::abs(at(95).blue() - at(95).red()), 30) << "the rest is grey";
+    EXPECT_GT(at(15).blue(), at(15).red() + 60) << "the played part is blue";
+    EXPECT_LT(std::abs(at(40).blue() - at(40).red()), 30) << "the rest is grey";
+    EXPECT_GT(at(40).lightness(), at(95).lightness() + 30) << "lighter than the part not yet indexed";
+    EXPECT_LT(std::abs(at(95).blue() - at(95).red()), 30) << "which is grey too";
     EXPECT_GT(at(70).red(), at(70).blue() + 60) << "the repeat range is amber";
+
+    // With nothing loaded the whole bar is the rest, not played.
+    SeekSlider empty;
+    empty.resize(470, 24);
+    const QImage nothing = empty.grab().toImage();
+    for (int x : { 20, 235, 450 })
+        EXPECT_EQ(nothing.pixelColor(x, 12), at(40)) << x;
 }
 
 TEST(SeekSlider, AClickJumpsToTheTimeUnderIt)

@@ -19,6 +19,8 @@ PACKAGES=(
   libebml-dev libmatroska-dev zlib1g-dev libicu-dev libuchardet-dev libarchive-dev
   # tests
   libgtest-dev libgmock-dev xvfb xauth libgl1-mesa-dri libegl-mesa0 dbus dbus-x11 gpsbabel openssl openbox wmctrl mkvtoolnix
+  # the MP4 cameras' GPS is checked against what exiftool reads
+  libimage-exiftool-perl
   # the view test unmaps its window as a window manager does
   libxcb1-dev
   # fonts for every interface language

@@ -5,6 +5,7 @@
 
 #include "dashcam/CameraAviWriter.h"
 #include "dashcam/GprmcSentence.h"
+#include "route/DriveRoute.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -35,22 +36,13 @@ constexpr int kAudioChunkFrames = 3; // one audio chunk per 0.1 s
 constexpr double kFullHdPixels = 1920.0 * 1080.0;
 constexpr double kFullHdBitrate = 12e6;
 
-struct Options {
+struct Options : DriveRoute {
     std::string output;
     int width = 320;
     int height = 180;
-    int seconds = 10;
     int64_t bitrate = 0; // 0: 12 Mbit/s scaled to the picture size
     std::string preset = "fast";
-    GprmcFix start;
     bool startGiven = false;
-    double latitude = 37.5555;
-    double longitude = 126.9714;
-    bool south = false;
-    bool west = false;
-    std::set<int> noFixSeconds = { 0, 1 };
-    int eventSecond = -1; // -1: the middle
-    int gSensorRate = 1;
     CameraAviWriter::IndexMode index = CameraAviWriter::IndexMode::Normal;
     int oddChunkSecond = -1;
     bool oddChunkPadded = false;
@@ -81,22 +73,6 @@ void usage()
                  "  --02st-indexed        the same, listed in the index\n"
                  "  --truncate BYTES      cut that many bytes off the end (a power loss)\n"
                  "  --verify              demux the result with FFmpeg and print the packet counts\n");
-}
-
-bool parseStart(const std::string& text, GprmcFix& fix)
-{
-    static const std::regex pattern(R"((\d{4})(\d{2})(\d{2})_(\d{2})(\d{2})(\d{2}))");
-    std::smatch m;
-    if (!std::regex_search(text, m, pattern))
-        return false;
-    fix.year = std::stoi(m[1]);
-    fix.month = std::stoi(m[2]);
-    fix.day = std::stoi(m[3]);
-    fix.hour = std::stoi(m[4]);
-    fix.minute = std::stoi(m[5]);
-    fix.second = std::stoi(m[6]);
-    return fix.month >= 1 && fix.month <= 12 && fix.day >= 1 && fix.day <= 31 && fix.hour < 24 && fix.minute < 60
-        && fix.second < 60;
 }
 
 std::optional<int64_t> parseNumber(const std::string& text)
@@ -236,79 +212,6 @@ std::optional<Options> parseOptions(int argc, char** argv)
     if (o.eventSecond < 0)
         o.eventSecond = o.seconds / 2;
     return o;
-}
-
-// The clock of the drive, advanced a second at a time with calendar carries.
-void advanceOneSecond(GprmcFix& t)
-{
-    static constexpr int kDays[] = { 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31 };
-    if (++t.second < 60)
-        return;
-    t.second = 0;
-    if (++t.minute < 60)
-        return;
-    t.minute = 0;
-    if (++t.hour < 24)
-        return;
-    t.hour = 0;
-    const bool leap = (t.year % 4 == 0 && t.year % 100 != 0) || t.year % 400 == 0;
-    const int days = kDays[t.month - 1] + (t.month == 2 && leap ? 1 : 0);
-    if (++t.day <= days)
-        return;
-    t.day = 1;
-    if (++t.month <= 12)
-        return;
-    t.month = 1;
-    ++t.year;
-}
-
-struct Second {
-    GprmcFix fix;
-    double headingDegrees = 0;
-    std::vector<std::array<float, 3>> gSensor;
-};
-
-// A drive along a curving road: heading and speed change slowly; an event jolts the sensor.
-std::vector<Second> simulateDrive(const Options& o)
-{
-    std::vector<Second> drive;
-    GprmcFix clock = o.start;
-    double lat = std::fabs(o.latitude) * (o.south ? -1 : 1);
-    double lon = std::fabs(o.longitude) * (o.west ? -1 : 1);
-    uint32_t noise = 12345;
-    const auto jitter = [&noise]() {
-        noise = noise * 1664525u + 1013904223u;
-        return (static_cast<float>(noise >> 8) / 16777216.0f - 0.5f) * 0.04f;
-    };
-    double previousKmh = 0;
-    for (int s = 0; s < o.seconds; ++s) {
-        const double kmh = 50 + 30 * std::sin(s / 17.0) + 8 * std::sin(s / 5.0);
-        const double heading = std::fmod(60 + 45 * std::sin(s / 23.0) + 360, 360);
-        Second second;
-        second.fix = clock;
-        second.fix.valid = !o.noFixSeconds.count(s);
-        second.fix.latitude = lat;
-        second.fix.longitude = lon;
-        second.fix.speedKnots = std::round(kmh / 1.852 * 10) / 10;
-        second.fix.courseDegrees = std::round(heading * 10) / 10;
-        second.headingDegrees = heading;
-        const float lateral = static_cast<float>(45 * std::cos(s / 23.0) / 23.0 * kmh / 200);
-        const float longitudinal = static_cast<float>((kmh - previousKmh) / 3.6 / 9.81);
-        for (int k = 0; k < o.gSensorRate; ++k) {
-            std::array<float, 3> sample { lateral + jitter(), longitudinal + jitter(), jitter() };
-            if (s == o.eventSecond && k == 0)
-                sample = { 1.4f, -1.1f, 0.8f };
-            second.gSensor.push_back(sample);
-        }
-        drive.push_back(second);
-        previousKmh = kmh;
-        const double meters = kmh / 3.6;
-        const double rad = heading * std::numbers::pi / 180;
-        lat += meters * std::cos(rad) / 111320.0 * (o.south ? -1 : 1);
-        lon += meters * std::sin(rad) / (111320.0 * std::cos(lat * std::numbers::pi / 180)) * (o.west ? -1 : 1);
-        advanceOneSecond(clock);
-    }
-    return drive;
 }
 
 // A 5 × 7 bitmap font for the camera captions.
@@ -522,10 +425,10 @@ bool writeRecording(const Options& o)
     Picture picture { o.width, o.height, std::vector<uint8_t>(o.width * o.height),
                       std::vector<uint8_t>(o.width * o.height / 4), std::vector<uint8_t>(o.width * o.height / 4) };
     uint32_t noise = 1;
-    const std::vector<Second> drive = simulateDrive(o);
+    const std::vector<DriveSecond> drive = simulateDrive(o);
     const int samplesPerChunk = kAudioRate * kAudioChunkFrames / kFps;
     for (int s = 0; s < o.seconds; ++s) {
-        const Second& second = drive[s];
+        const DriveSecond& second = drive[s];
         writer.addChunk("03st", CameraAviWriter::gpsChunkData(s * kFps, makeGprmcSentence(second.fix)));
         for (const auto& g : second.gSensor)
             writer.addChunk("04st", CameraAviWriter::gSensorChunkData(g[0], g[1], g[2]));

@@ -4,7 +4,7 @@
 #include "app/MovieFactory.h"
 
 #include "dashcam/DashboardState.h"
-#include "dashcam/RecordingTelemetry.h"
+#include "telemetry/TelemetryTrack.h"
 #include "playlist/RecordingFilter.h"
 #include "settings/SettingDictionary.h"
 #include "ui/AudioRoute.h"
@@ -81,7 +81,7 @@ public:
     MMovie* movie() const { return _movie.get(); }
     Playlist& playlist() const { return *_playlist; }
     Playlist& displayPlaylist() const { return *mDisplayPlaylist; }
-    const RecordingTelemetry& telemetry() const { return mTelemetry; }
+    const TelemetryTrack& telemetry() const { return mTelemetry; }
     const DashboardState& dashboard() const { return mDashboard; }
     bool isRunning() const { return mIsRunning; }
     qint64 currentPlayFileCnt() const { return mCurrPlayFileCnt; }
@@ -441,7 +441,7 @@ private:
     std::unique_ptr<Playlist> _playlist;
     std::unique_ptr<Playlist> mDisplayPlaylist;
     RecordingFilter mRecordingFilter;
-    RecordingTelemetry mTelemetry;
+    TelemetryTrack mTelemetry;
     SettingDictionary mSettingDic;
     std::unique_ptr<SetupPanel> mSetupPanel;
     std::unique_ptr<HelpWindows> mHelpWindows;

@@ -6,6 +6,7 @@
 #include "dashcam/FolderListing.h"
 #include "dashcam/GpsTrack.h"
 #include "dashcam/RecordingName.h"
+#include "telemetry/TelemetryProbe.h"
 #include "platform/MapView.h"
 #include "movie/MMovie.h"
 #include "movie/MovieLog.h"
@@ -183,19 +184,11 @@ void AppController::showNothingToOpenAlert(const QStringList& paths)
 
 void AppController::readTelemetry(const std::filesystem::path& path)
 {
-    mTelemetry = readRecordingTelemetry(path.string());
-    switch (mTelemetry.source) {
-    case RecordingTelemetry::Source::Index:
-        qCDebug(lcApp) << "ON IDX DATA..";
-        break;
-    case RecordingTelemetry::Source::Walk:
-        qCDebug(lcApp) << "OFF IDX DATA..";
-        qCDebug(lcApp) << "00dcArr Cnt:" << mTelemetry.mData00dcFourCCArr.size();
-        break;
-    case RecordingTelemetry::Source::None:
-        qCDebug(lcApp) << "OFF IDX DATA..";
-        break;
-    }
+    mTelemetry = readTelemetryTrack(path);
+    qCDebug(lcApp) << "telemetry:" << mTelemetry.family.c_str() << mTelemetry.fixes.size() << "s of GPS," << mTelemetry.gSensorX.size()
+                   << "G-sensor samples";
+    for (const std::string& problem : mTelemetry.problems)
+        qCDebug(lcApp) << "telemetry:" << problem.c_str();
 }
 
 bool AppController::openCurrentPlaylistItem()
@@ -215,12 +208,13 @@ bool AppController::openCurrentPlaylistItem()
     qCDebug(lcApp) << "Current File Cnt :" << mCurrPlayFileCnt;
     showChosenCamera();
     refreshUIItem();
-    mMainWindow->dashboardView()->setGSensorSeries(mTelemetry.mData04stGSensorXArr, mTelemetry.mData04stGSensorYArr,
-                                                    mTelemetry.mData04stGSensorZArr);
-    mDashboard.openRecording(mTelemetry, _movie->duration());
+    mMainWindow->dashboardView()->setGSensorSeries(mTelemetry.gSensorX, mTelemetry.gSensorY, mTelemetry.gSensorZ);
+    mDashboard.openRecording(mTelemetry.sentences, _movie->duration());
     showDashboard();
     // After the dashboard's reset pin, which would pull the followed map away from the route.
-    mMpvDriveMap->setRoute(routeOf(gpsTrack(mTelemetry)));
+    mMpvDriveMap->setRoute(routeOf(mTelemetry.fixes));
+    if (mTelemetry.family.empty() && !mTelemetry.problems.empty())
+        mMainWindow->movieView()->setMessage(QString::fromStdString(mTelemetry.problems.front()));
     logOpenStep("read-outs set");
     return true;
 }
@@ -253,9 +247,9 @@ bool AppController::openMovie(const QUrl& movieURL, const QList<QUrl>& subtitleU
     Error error;
     mMovieFactory.setDigitalAudioOut(_audioDeviceSupportsDigital && _defaults.boolForKey(QStringLiteral("AutodetectDigitalAudioOut")));
     std::unique_ptr<MMovie> movie = mMovieFactory.movieFromURL(movieURL, mRequestedMovieClass, error);
-    if (movie && mTelemetry.mFrameWithTotalTime > 0) {
+    if (movie && mTelemetry.durationSeconds > 0) {
         // A recording's duration is its front-camera chunk count at 30 per second.
-        movie->setDuration(mTelemetry.mFrameWithTotalTime);
+        movie->setDuration(mTelemetry.durationSeconds);
         movie->setIndexDuration(0);
     }
     if (!movie) {

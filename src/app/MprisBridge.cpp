@@ -18,9 +18,9 @@ namespace {
 // A clock this far from where playing would have taken it was moved by a seek.
 constexpr double kJumpSeconds = 0.5;
 
-void fillRecordingFacts(MprisState& state, const RecordingTelemetry& telemetry)
+void fillRecordingFacts(MprisState& state, const TelemetryTrack& telemetry)
 {
-    for (const GpsTrackPoint& point : gpsTrack(telemetry)) {
+    for (const GpsTrackPoint& point : telemetry.fixes) {
         if (state.contentCreated.isEmpty() && point.time.isValid())
             state.contentCreated = point.time.addSecs(-point.second).toString(Qt::ISODate);
         if (point.hasFix) {

@@ -3,7 +3,7 @@
 #include "app/LibraryLeakSuppressions.h"
 #include "app/QuietTraces.h"
 #include "app/TerminationSignals.h"
-#include "dashcam/ExportCommand.h"
+#include "telemetry/ExportCommand.h"
 #include "dashcam/SplitCommand.h"
 #include "prefs/UserDefaults.h"
 #include "ui/MainWindow.h"

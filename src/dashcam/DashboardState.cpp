@@ -1,6 +1,5 @@
 #include "dashcam/DashboardState.h"
 
-#include "dashcam/RecordingTelemetry.h"
 
 #include <cmath>
 
@@ -23,9 +22,9 @@ DashboardState::DashboardState()
     refreshGPSUIItem();
 }
 
-void DashboardState::openRecording(const RecordingTelemetry& telemetry, double durationSeconds)
+void DashboardState::openRecording(const std::vector<std::string>& sentences, double durationSeconds)
 {
-    mSentences = telemetry.mData03stNmeaDataArr;
+    mSentences = sentences;
     mHasMovie = true;
     mDurationSeconds = durationSeconds;
     mMap.setMapPinItemWithLati(std::nullopt, std::nullopt);

@@ -10,8 +10,6 @@
 #include <string>
 #include <vector>
 
-struct RecordingTelemetry;
-
 // What the dashboard shows: artwork names and the text of the coordinate fields.
 struct DashboardReadout {
     std::array<QString, 3> speedDigitImages; // hundreds, tens, units: "number_0.png" …
@@ -31,9 +29,10 @@ class DashboardState {
 public:
     DashboardState();
 
-    // A recording opened: its sentences become the timeline, the default pin is placed and
-    // the read-outs show "no fix, no position, no speed". `durationSeconds` is the movie's.
-    void openRecording(const RecordingTelemetry& telemetry, double durationSeconds);
+    // A recording opened: its GPRMC sentences (element i for second i) become the timeline,
+    // the default pin is placed and the read-outs show "no fix, no position, no speed".
+    // `durationSeconds` is the movie's.
+    void openRecording(const std::vector<std::string>& sentences, double durationSeconds);
     // No movie any more: the timeline is empty and every read-out, the pin and the marker are
     // back to their reset values, so nothing of the closed recording stays on screen.
     void closeRecording();

@@ -5,17 +5,19 @@
 
 namespace {
 // ddmm.mmmm (latitude) or dddmm.mmmm (longitude) and its hemisphere letter.
-std::string degreesMinutes(double value, int degreeDigits, char positive, char negative)
+std::string degreesMinutes(double value, int degreeDigits, int decimals, char positive, char negative)
 {
     const double magnitude = std::fabs(value);
     int degrees = static_cast<int>(magnitude);
     double minutes = (magnitude - degrees) * 60;
-    if (std::round(minutes * 10000) >= 600000) {
+    const double scale = std::pow(10.0, decimals);
+    if (std::round(minutes * scale) >= 60 * scale) {
         ++degrees;
         minutes = 0;
     }
-    char text[32];
-    std::snprintf(text, sizeof text, "%0*d%07.4f,%c", degreeDigits, degrees, minutes, value < 0 ? negative : positive);
+    char text[48];
+    std::snprintf(text, sizeof text, "%0*d%0*.*f,%c", degreeDigits, degrees, decimals + 3, decimals, minutes,
+                  value < 0 ? negative : positive);
     return text;
 }
 } // namespace
@@ -36,10 +38,10 @@ std::string makeGprmcSentence(const GprmcFix& fix)
     std::snprintf(date, sizeof date, "%02d%02d%02d", fix.day, fix.month, fix.year % 100);
     std::string body = "GPRMC," + std::string(time) + ",";
     if (fix.valid) {
-        char motion[32];
-        std::snprintf(motion, sizeof motion, "%.1f,%.1f", fix.speedKnots, fix.courseDegrees);
-        body += "A," + degreesMinutes(fix.latitude, 2, 'N', 'S') + "," + degreesMinutes(fix.longitude, 3, 'E', 'W') + ","
-            + motion + "," + date + ",,,A";
+        char motion[64];
+        std::snprintf(motion, sizeof motion, "%.*f,%.*f", fix.motionDecimals, fix.speedKnots, fix.motionDecimals, fix.courseDegrees);
+        body += "A," + degreesMinutes(fix.latitude, 2, fix.minuteDecimals, 'N', 'S') + ","
+            + degreesMinutes(fix.longitude, 3, fix.minuteDecimals, 'E', 'W') + "," + motion + "," + date + ",,,A";
     } else {
         body += "V,,,,,,," + std::string(date) + ",,,N";
     }

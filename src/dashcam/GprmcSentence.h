@@ -16,6 +16,9 @@ struct GprmcFix {
     double longitude = 0;   // decimal degrees, west negative
     double speedKnots = 0;
     double courseDegrees = 0;
+    // Digits after the point: of the minutes, and of the speed and course.
+    int minuteDecimals = 4;
+    int motionDecimals = 1;
 };
 
 // "$GPRMC,hhmmss.00,A,ddmm.mmmm,N,dddmm.mmmm,E,k.k,c.c,ddmmyy,,,A*hh\r\n".

@@ -16,6 +16,7 @@ struct GpsTrackPoint {
     GeoPoint position;                // valid with the fix
     std::optional<double> speedKnots; // with the fix, when the sentence gives one
     std::optional<double> courseDegrees;
+    std::optional<double> altitudeMeters; // where the receiver gives one
     QDateTime time;                   // UTC from the sentence; invalid when it has none
 };
 

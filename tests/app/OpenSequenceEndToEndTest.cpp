@@ -143,7 +143,7 @@ TEST_F(OpenSequenceEndToEndTest, MoviesThatAreNotRecordingsByNamePlay)
         EXPECT_TRUE(controller->isRunning());
         ASSERT_TRUE(playUntil(1.2));
         EXPECT_FALSE(controller->mainWindow()->movieView()->currentImage().isNull());
-        EXPECT_EQ(controller->telemetry().mData03stNmeaDataArr.empty(), !c.hasTelemetry);
+        EXPECT_EQ(controller->telemetry().sentences.empty(), !c.hasTelemetry);
         QTRY_COMPARE_WITH_TIMEOUT(controller->dashboard().readout().gpsSignalImage,
                                   QString(c.hasTelemetry ? "gps_on.png" : "gps_off.png"), 2000);
     }

@@ -151,7 +151,7 @@ TEST_F(PlaybackEndToEndTest, PlaysARecordingWithItsDashboardCamerasAndPictureCon
     QTest::qWait(300);
     const int second = int(controller->movie()->currentTime());
     DashboardState expected;
-    expected.openRecording(controller->telemetry(), controller->movie()->duration());
+    expected.openRecording(controller->telemetry().sentences, controller->movie()->duration());
     expected.checkCurrTimeAction(second + 0.5);
     EXPECT_EQ(controller->dashboard().readout().speedDigitImages, expected.readout().speedDigitImages);
     EXPECT_EQ(controller->dashboard().readout().gpsSignalImage, "gps_on.png");

@@ -1,6 +1,5 @@
 #include "dashcam/DashboardState.h"
 #include "dashcam/GprmcSentence.h"
-#include "dashcam/RecordingTelemetry.h"
 
 #include <gtest/gtest.h>
 
@@ -13,11 +12,9 @@ Digits digits(const char* d)
              QStringLiteral("number_%1.png").arg(QLatin1Char(d[2])) };
 }
 
-RecordingTelemetry sentences(std::vector<std::string> list)
+std::vector<std::string> sentences(std::vector<std::string> list)
 {
-    RecordingTelemetry t;
-    t.mData03stNmeaDataArr = std::move(list);
-    return t;
+    return list;
 }
 
 std::string speedSentence(const char* status, const char* knots)
@@ -96,7 +93,7 @@ TEST(DashboardState, MarkerFollowsTimeEvenWithoutGps)
     state.checkCurrTimeAction(3);
     EXPECT_EQ(state.readout().markerTotalSeconds, 0) << "no movie: the marker is not updated";
 
-    state.openRecording(RecordingTelemetry {}, 60.9);
+    state.openRecording({}, 60.9);
     state.checkCurrTimeAction(30.7);
     EXPECT_EQ(state.readout().markerTotalSeconds, 60);
     EXPECT_EQ(state.readout().markerCurrentSecond, 30);

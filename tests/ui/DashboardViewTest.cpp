@@ -38,7 +38,7 @@ struct Dashboard {
 
     void open(const RecordingTelemetry& telemetry)
     {
-        state.openRecording(telemetry, telemetry.mFrameWithTotalTime);
+        state.openRecording(telemetry.mData03stNmeaDataArr, telemetry.mFrameWithTotalTime);
         view.setGSensorSeries(telemetry.mData04stGSensorXArr, telemetry.mData04stGSensorYArr, telemetry.mData04stGSensorZArr);
         show();
         map.setRoute(routeOf(gpsTrack(telemetry)));

@@ -1,10 +1,9 @@
-#include "dashcam/ExportCommand.h"
+#include "telemetry/ExportCommand.h"
 
 #include "dashcam/ExportOutput.h"
-#include "dashcam/FileByteSource.h"
-#include "dashcam/RecordingTelemetry.h"
 #include "dashcam/TrackExport.h"
 #include "dashcam/TrackOrder.h"
+#include "telemetry/TelemetryProbe.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -52,16 +51,6 @@ std::optional<Request> parse(const QStringList& args, QTextStream& err)
     return request;
 }
 
-// The camera's files start with a RIFF AVI header and hold their movie list at 4096.
-bool hasCameraLayout(const QString& path)
-{
-    const FileByteSource file(path.toStdString());
-    char riff[12];
-    char movi[12];
-    return file.read(0, riff, 12) && file.read(4096, movi, 12) && std::string_view(riff, 4) == "RIFF"
-        && std::string_view(riff + 8, 4) == "AVI " && std::string_view(movi, 4) == "LIST" && std::string_view(movi + 8, 4) == "movi";
-}
-
 // Why the input cannot be read as a recording file, or nothing when it can be tried.
 std::optional<QString> inputProblem(const QString& path)
 {
@@ -83,19 +72,16 @@ std::optional<RecordingTrack> readTrack(const QString& path, QTextStream& err)
         err << "dashview export: " << path << ": " << *problem << "\n";
         return std::nullopt;
     }
-    if (!hasCameraLayout(path)) {
-        err << "dashview export: " << path << ": not a dash-camera recording\n";
+    const TelemetryTrack telemetry = readTelemetryTrack(QFile::encodeName(path).toStdString());
+    for (const std::string& problem : telemetry.problems)
+        err << "dashview export: " << path << ": " << QString::fromStdString(problem) << "\n";
+    if (telemetry.family.empty()) {
+        if (telemetry.problems.empty())
+            err << "dashview export: " << path << ": not a dash-camera recording\n";
         return std::nullopt;
     }
-    const RecordingTelemetry telemetry = readRecordingTelemetry(path.toStdString());
-    if (telemetry.source == RecordingTelemetry::Source::None) {
-        err << "dashview export: " << path << ": cannot be read\n";
-        return std::nullopt;
-    }
-    if (telemetry.mWalkSkippedPlaces > 0)
-        err << "dashview export: " << path << ": damaged; " << telemetry.mWalkSkippedBytes << " bytes skipped\n";
-    return RecordingTrack { QFileInfo(path).fileName(), gpsTrack(telemetry), telemetry.mData04stGSensorXArr,
-                            telemetry.mData04stGSensorYArr, telemetry.mData04stGSensorZArr, telemetry.mFrameWithTotalTime };
+    return RecordingTrack { QFileInfo(path).fileName(), telemetry.fixes, telemetry.gSensorX, telemetry.gSensorY, telemetry.gSensorZ,
+                            telemetry.durationSeconds };
 }
 
 QByteArray document(Format format, const std::vector<RecordingTrack>& tracks)

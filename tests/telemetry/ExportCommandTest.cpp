@@ -1,7 +1,7 @@
-#include "MakeRecording.h"
+#include "../dashcam/MakeRecording.h"
 #include "TempDir.h"
 
-#include "dashcam/ExportCommand.h"
+#include "telemetry/ExportCommand.h"
 #include "dashcam/GpsTrack.h"
 #include "dashcam/RecordingTelemetry.h"
 #include "dashcam/TrackExport.h"

@@ -385,7 +385,7 @@ TEST(TrackOrder, ByTheFixElseByTheNameInTheCameraClocksZone)
             RecordingTrack track { r.name, {}, {}, {}, {}, 2 };
             for (int second = 0; second < 2; ++second) {
                 const QDateTime start = QDateTime::fromString(r.gpsStart, Qt::ISODate);
-                track.points.push_back({ second, start.isValid(), { 37.5, 127.0 }, {}, {}, start.isValid() ? QDateTime(start.date(), start.time(), Qt::UTC).addSecs(second) : QDateTime() });
+                track.points.push_back({ second, start.isValid(), { 37.5, 127.0 }, {}, {}, {}, start.isValid() ? QDateTime(start.date(), start.time(), Qt::UTC).addSecs(second) : QDateTime() });
             }
             tracks.push_back(track);
         }

@@ -69,6 +69,17 @@ private:
     std::set<double> mTimes;
 };
 
+// Each mode is entered and left by the same action.
+struct ScreenMode {
+    const char* name;
+    void (AppController::*toggle)();
+};
+const ScreenMode kScreenModes[] = {
+    {"full screen", &AppController::fullScreenAction},
+    {"desktop background", &AppController::desktopBackgroundAction},
+    {"full-screen navigation", &AppController::fullNavigationAction},
+};
+
 class ScreenModesEndToEndTest : public testing::Test {
 protected:
     void SetUp() override
@@ -97,6 +108,11 @@ protected:
     }
 
     MainWindow& window() const { return *controller->mainWindow(); }
+    void allowFullNavigation()
+    {
+        defaults->setBool("FullNavUse", true);
+        defaults->setString("FullNavPath", QString::fromStdString((folder.path() / "card").string()));
+    }
     MMovieView& view() const { return *window().movieView(); }
 
     static void saveScreen(const QString& name)
@@ -182,19 +198,9 @@ TEST_F(ScreenModesEndToEndTest, FullScreenAndDesktopBackgroundRoundTripsWhilePla
 
 TEST_F(ScreenModesEndToEndTest, CtrlQQuitsInEveryScreenMode)
 {
-    defaults->setBool("FullNavUse", true);
-    defaults->setString("FullNavPath", QString::fromStdString((folder.path() / "card").string()));
+    allowFullNavigation();
     QSignalSpy quits(window().mActQuit, &QAction::triggered);
-    struct Mode {
-        const char* name;
-        void (AppController::*toggle)();
-    };
-    const Mode modes[] = {
-        {"full screen", &AppController::fullScreenAction},
-        {"desktop background", &AppController::desktopBackgroundAction},
-        {"full-screen navigation", &AppController::fullNavigationAction},
-    };
-    for (const Mode& mode : modes) {
+    for (const ScreenMode& mode : kScreenModes) {
         SCOPED_TRACE(mode.name);
         (*controller.*mode.toggle)();
         ASSERT_NE(controller->fullScreener(), nullptr);
@@ -212,21 +218,11 @@ TEST_F(ScreenModesEndToEndTest, CtrlQQuitsInEveryScreenMode)
 
 TEST_F(ScreenModesEndToEndTest, TheWindowManagersCloseEndsEveryScreenModeAsTheWindowsCloseDoes)
 {
-    defaults->setBool("FullNavUse", true);
-    defaults->setString("FullNavPath", QString::fromStdString((folder.path() / "card").string()));
+    allowFullNavigation();
     const QString wmctrl = QStandardPaths::findExecutable("wmctrl");
     ASSERT_FALSE(wmctrl.isEmpty()) << "wmctrl is installed by scripts/install-deps.sh";
     QSignalSpy closes(&window(), &MainWindow::closeRequested);
-    struct Mode {
-        const char* name;
-        void (AppController::*toggle)();
-    };
-    const Mode modes[] = {
-        {"full screen", &AppController::fullScreenAction},
-        {"desktop background", &AppController::desktopBackgroundAction},
-        {"full-screen navigation", &AppController::fullNavigationAction},
-    };
-    for (const Mode& mode : modes) {
+    for (const ScreenMode& mode : kScreenModes) {
         SCOPED_TRACE(mode.name);
         // Closing the window closes the recording; the next mode needs one.
         controller->doubleClickTableViewRow(0);
